@@ -202,9 +202,26 @@ void ServerApi::abort()
     m_httpClient->abort();
 }
 
+void ServerApi::requireSignInReply()
+{
+    // A sign-in is only as good as its token: a success without one (or with a code that is more
+    // than text) would sign the user in with "token=0" or "token=", and every page after it
+    // would fail. Such a reply is as unreadable as any other that is not this service's.
+    if (!holdsTextAlone(m_xmlDocument, QStringLiteral("/responsed/code")))
+        throw Failure(QStringLiteral("The server's reply holds a code that is not plain text"));
+    if (getResultCode(m_xmlDocument) != 0)
+        return;
+    // "0" is what a missing token reads as, and the session's own mark of no session.
+    const QString token = getNodeText(m_xmlDocument, QStringLiteral("/responsed/token")).trimmed();
+    if (!holdsTextAlone(m_xmlDocument, QStringLiteral("/responsed/token")) || token.isEmpty() ||
+        token == QLatin1String("0"))
+        throw Failure(QStringLiteral("The server's sign-in reply holds no token"));
+}
+
 LoginReply ServerApi::readLoginReply(bool readRole)
 {
     std::lock_guard lock(m_operationMutex);
+    requireSignInReply();
     LoginReply response;
     response.code = getResultCode(m_xmlDocument);
     if (response.code != 0)
@@ -219,6 +236,7 @@ LoginReply ServerApi::readLoginReply(bool readRole)
 Reply ServerApi::readRegisterReply()
 {
     std::lock_guard lock(m_operationMutex);
+    requireSignInReply();
     Reply response;
     if (isSuccess(m_xmlDocument)) {
         response.success = true;

@@ -56,6 +56,7 @@ public:
     // What the operations make of the reply in the object's document: each operation runs its
     // reading step right after invokeRemote. Tests and fuzzers feed a reply with loadReply and
     // call them directly.
+    void requireSignInReply();                         // code as text, and a token with a success
     LoginReply readLoginReply(bool readRole);          // userLogin (with the role), weiboLogin
     Reply readRegisterReply();                         // userRegister
     Reply readInformationReply(const QString& appUrl); // getInformationList

@@ -143,4 +143,21 @@ QString nodeText(const pugi::xml_document& document, const QString& path)
     return textContent(found.node());
 }
 
+bool holdsTextAlone(const pugi::xml_document& document, const QString& path)
+{
+    pugi::xpath_node found;
+    try {
+        found = document.select_node(path.toUtf8().constData());
+    } catch (const pugi::xpath_exception&) {
+        return false;
+    }
+    if (!found.node())
+        return false;
+    for (const pugi::xml_node& child : found.node().children()) {
+        if (child.type() == pugi::node_element)
+            return false;
+    }
+    return true;
+}
+
 } // namespace quorvane

@@ -21,4 +21,8 @@ void loadReply(pugi::xml_document& document, const QByteArray& body);
 // is not "responsed" with a "code" element, is no reply of this service and raises Failure.
 QString nodeText(const pugi::xml_document& document, const QString& path);
 
+// True when the first node at the absolute `path` exists and holds text alone (character data and
+// comments, no element): `<code>0</code>`, not `<code><x>0</x></code>`.
+bool holdsTextAlone(const pugi::xml_document& document, const QString& path);
+
 } // namespace quorvane

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,10 +16,20 @@ namespace quorvane {
 namespace {
 
 constexpr int kRequestTimeoutMs = 10000;
+// A request is one short line ("show " and a window id). Whoever sends more, or nothing for a few
+// seconds, is not a client of ours and is dropped: the channel never grows with its peer.
+constexpr qint64 kMaxRequestBytes = 64;
+constexpr int kSilenceLimitMs = 3000;
 
 QString channelPath(const QString& name)
 {
     return runtimeDir() + QLatin1Char('/') + name;
+}
+
+void dropConnection(QLocalSocket* socket)
+{
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace
@@ -75,11 +86,20 @@ void InstanceLock::listen(std::function<void(qint64)> onShowRequest)
 void InstanceLock::serveConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        socket->setReadBufferSize(kMaxRequestBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+        auto* silence = new QTimer(socket);
+        silence->setSingleShot(true);
+        connect(silence, &QTimer::timeout, socket, [socket] { dropConnection(socket); });
+        silence->start(kSilenceLimitMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, silence] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= kMaxRequestBytes)
+                    dropConnection(socket);
                 return;
-            const QByteArray line = socket->readLine(64).trimmed();
+            }
+            silence->stop();
+            const QByteArray line = socket->readLine(kMaxRequestBytes + 1).trimmed();
             if (line.startsWith("show ")) {
                 bool ok = false;
                 const qint64 windowId = line.mid(5).toLongLong(&ok);

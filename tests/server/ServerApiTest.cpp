@@ -116,7 +116,7 @@ TEST_F(ServerApiTest, PasswordReachesTheServerWhole)
         received = request.get_param_value("password");
         for (const auto& [name, value] : request.params)
             names += name + ",";
-        response.set_content(envelope("<code>0</code>"), "text/xml");
+        response.set_content(envelope("<code>0</code><token>T</token>"), "text/xml");
     });
     m_api.userLogin("u&token=x", "a&b#c+d e");
     EXPECT_EQ(received, "a&b#c+d e");
@@ -223,6 +223,24 @@ TEST_F(ServerApiTest, ReadingReplies)
         {"sign-in without code or token", envelope(""), login, "failure"},
         {"sign-in with a code of letters", envelope("<code>x</code><msg>M</msg>"), login,
          "code=-1 token= role=0 msg=M"},
+        // A success signs in only with a token, and only with a code that is plain text.
+        {"sign-in without a token", envelope("<code>0</code>"), login, "failure"},
+        {"sign-in with an empty token", envelope("<code>0</code><token></token>"), login, "failure"},
+        {"sign-in with a blank token", envelope("<code>0</code><token> </token>"), login, "failure"},
+        {"sign-in with the token that marks no session", envelope("<code>0</code><token>0</token>"), login,
+         "failure"},
+        {"sign-in with a token of elements", envelope("<code>0</code><token><t>TK</t></token>"), login,
+         "failure"},
+        {"sign-in with a code of elements", envelope("<code><x>0</x></code><token>TK</token>"), login,
+         "failure"},
+        {"refusal with a code of elements", envelope("<code><x>1</x></code><msg>M</msg>"), login, "failure"},
+        {"sign-in with a commented code", envelope("<code>0<!-- n --></code><token>TK</token>"), login,
+         "code=0 token=TK role=0 msg="},
+        {"microblog sign-in without a token", envelope("<code>0</code>"), weibo, "failure"},
+        {"microblog sign-in with a code of elements", envelope("<code><x>0</x></code><token>TK</token>"),
+         weibo, "failure"},
+        {"registration without a token", envelope("<code>0</code><msg>ignored</msg>"), reg, "failure"},
+        {"registration with an empty token", envelope("<code>0</code><token/>"), reg, "failure"},
         {"microblog sign-in reads no role", envelope("<code>0</code><token>TK</token><role>2</role>"), weibo,
          "code=0 token=TK role= msg="},
         {"registration", envelope("<code>0</code><token>TK</token><msg>ignored</msg>"), reg,

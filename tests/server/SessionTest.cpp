@@ -139,23 +139,27 @@ TEST_F(SessionTest, OnlyRoleTwoIsCertified)
     }
 }
 
-TEST_F(SessionTest, TokenZeroOrEmptyIsSignedOut)
+// A success without a real token is no sign-in: the session before it stays as it was.
+TEST_F(SessionTest, ASuccessWithoutATokenSignsNobodyIn)
 {
     const struct
     {
         const char* elements;
-        bool loggedIn;
+        bool signsIn;
     } cases[] = {
-        {"<code>0</code><token>T</token>", true},
-        {"<code>0</code><token>0</token>", false},
-        {"<code>0</code><token></token>", false},
-        {"<code>0</code>", false}, // a missing token reads "0"
+        {"<code>0</code><token>T</token>", true},         {"<code>0</code><token>0</token>", false},
+        {"<code>0</code><token></token>", false},         {"<code>0</code>", false},
+        {"<code><x>0</x></code><token>T</token>", false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.elements);
+        Session session{HttpLimits{}, [this] { return m_tick.load(); }};
         answer(row.elements);
-        m_dmod.login("alice", "pw");
-        EXPECT_EQ(m_dmod.isLoggedIn(), row.loggedIn);
+        if (row.signsIn)
+            session.login("alice", "pw");
+        else
+            EXPECT_THROW(session.login("alice", "pw"), Failure);
+        EXPECT_EQ(session.isLoggedIn(), row.signsIn);
     }
 }
 
