@@ -53,11 +53,6 @@ int invokingUserThroughPkexec()
     return ok && uid > 0 ? uid : -1;
 }
 
-QString clientLockFileOf(int uid, const QString& lockName)
-{
-    return QStringLiteral("/run/user/%1/%2.lock").arg(uid).arg(lockName);
-}
-
 void removeFolderAsUser(const QString& path, int uid)
 {
     Account account;

@@ -24,9 +24,6 @@ bool lookUpAccount(int uid, Account& account);
 // The user who started the updater through pkexec, or -1 when it runs with the user's own rights.
 int invokingUserThroughPkexec();
 
-// The lock file of that user's client in the user's session runtime folder.
-QString clientLockFileOf(int uid, const QString& lockName);
-
 // Removes the folder `path` and everything below it with the rights of user `uid` only.
 void removeFolderAsUser(const QString& path, int uid);
 

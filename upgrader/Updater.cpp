@@ -1,6 +1,5 @@
 #include "upgrader/Updater.h"
 
-#include "platform/InstanceLock.h"
 #include "platform/PrivateFiles.h"
 #include "platform/ProgramFiles.h"
 #include "update/CabinetReader.h"
@@ -8,6 +7,7 @@
 #include "update/StagingLayout.h"
 #include "update/TrustedKey.h"
 #include "update/UpgradeNames.h"
+#include "upgrader/ClientLock.h"
 #include "upgrader/ClientStart.h"
 #include "upgrader/InvokingUser.h"
 #include "upgrader/PackageInstall.h"
@@ -19,17 +19,11 @@
 #include <QThread>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <memory>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace quorvane {
 
 namespace {
-
-// The name of the client's single-instance lock.
-const QString kClientLockName = QStringLiteral("quorvane_client.exe");
 
 constexpr int kPollMs = 100;
 
@@ -64,53 +58,6 @@ struct WorkFolder
 };
 
 } // namespace
-
-// The client's single-instance lock, taken by the updater once the client has ended, so that no
-// client starts while its files are being replaced.
-class ClientLock final
-{
-public:
-    explicit ClientLock(int invokingUid)
-    {
-        if (invokingUid < 0)
-            m_instance = std::make_unique<InstanceLock>(kClientLockName);
-        else
-            m_userLockFile = QFile::encodeName(clientLockFileOf(invokingUid, kClientLockName));
-    }
-
-    ~ClientLock() { release(); }
-
-    // False while a client holds the lock.
-    bool tryAcquire()
-    {
-        if (m_instance)
-            return m_instance->acquire();
-        // Root opens the user's lock without creating it: no lock file means no client.
-        m_fd = open(m_userLockFile.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            return true;
-        if (flock(m_fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-
-    void release()
-    {
-        if (m_instance)
-            m_instance->release();
-        if (m_fd >= 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    std::unique_ptr<InstanceLock> m_instance;
-    QByteArray m_userLockFile;
-    int m_fd = -1;
-};
 
 Updater::Updater(QString appDir)
     : m_appDir(std::move(appDir)), m_key(trustedUpdateKey()), m_ready(writeReadyLine)
@@ -181,7 +128,10 @@ Updater::Result Updater::run(const UpdateRequest& request)
         say(QStringLiteral("The client no longer waits; nothing was replaced"));
         return Result::NobodyWaiting;
     }
-    return installAndStart(StagingLayout{work.path}, version);
+    // The client stages below its cache folder ("<cache>/quorvane/update-XXXXXX"), which also
+    // holds its own runtime folder.
+    const QString userCacheDir = QFileInfo(QFileInfo(staging.folder).absolutePath()).absolutePath();
+    return installAndStart(StagingLayout{work.path}, version, userCacheDir);
 }
 
 Updater::Result Updater::prepare(const StagingLayout& staging, const StagingLayout& work, QString* version)
@@ -221,9 +171,10 @@ Updater::Result Updater::prepare(const StagingLayout& staging, const StagingLayo
     return Result::Done;
 }
 
-Updater::Result Updater::installAndStart(const StagingLayout& work, const QString& version)
+Updater::Result Updater::installAndStart(const StagingLayout& work, const QString& version,
+                                         const QString& userCacheDir)
 {
-    ClientLock lock(m_invokingUid);
+    ClientLock lock(m_invokingUid, userCacheDir);
     if (!waitForClientToEnd(lock)) {
         say(QStringLiteral("The client did not end within %1 s; nothing was replaced")
                 .arg(m_waitLimitMs / 1000));

@@ -50,7 +50,7 @@ public:
 
 private:
     Result prepare(const StagingLayout& staging, const StagingLayout& work, QString* version);
-    Result installAndStart(const StagingLayout& work, const QString& version);
+    Result installAndStart(const StagingLayout& work, const QString& version, const QString& userCacheDir);
     bool waitForClientToEnd(class ClientLock& lock);
     void removeStaging(const QString& staging) const;
     void recordRollBack(const QString& version) const;

@@ -28,19 +28,30 @@ QString tempDir()
 
 QString runtimeDir()
 {
+    const QString cache = cacheDir();
+    const QString dir = runtimeDirOf(getuid(), qEnvironmentVariable("XDG_RUNTIME_DIR"), cache);
+    if (dir == ownRuntimeDir(cache))
+        ensurePrivateFolder(dir);
+    return dir;
+}
+
+QString runtimeDirOf(uint uid, const QString& sessionDir, const QString& cacheDir)
+{
     // The single-instance lock and its request channel live here. A folder that another user
     // made, or may enter, would let them hold the lock (the client never starts) or answer its
     // requests; then the client uses a private folder of its own below its cache folder.
-    const QString system = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     struct stat info
     {
     };
-    if (!system.isEmpty() && lstat(QFile::encodeName(system).constData(), &info) == 0 &&
-        S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0)
-        return system;
-    const QString own = cacheDir() + QStringLiteral("/quorvane/runtime");
-    ensurePrivateFolder(own);
-    return own;
+    if (QDir::isAbsolutePath(sessionDir) && lstat(QFile::encodeName(sessionDir).constData(), &info) == 0 &&
+        S_ISDIR(info.st_mode) && info.st_uid == uid && (info.st_mode & 077) == 0)
+        return sessionDir;
+    return ownRuntimeDir(cacheDir);
+}
+
+QString ownRuntimeDir(const QString& cacheDir)
+{
+    return cacheDir + QStringLiteral("/quorvane/runtime");
 }
 
 QString cacheDir()

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -103,8 +104,52 @@ protected:
         return files;
     }
 
-    void holdTheLock()
+    // The user nobody, for whom the updater acts as root as it does under pkexec (PKEXEC_UID);
+    // null when this is not root or there is no such user. The user must reach the staging, the
+    // marker folder and the client.
+    const passwd* nobodyForPkexec()
     {
+        const passwd* nobody = getpwnam("nobody");
+        if (geteuid() != 0 || !nobody)
+            return nullptr;
+        chmod(QFile::encodeName(m_profile.root()).constData(), 0755);
+        chmod(QFile::encodeName(m_profile.cacheHome()).constData(), 0755);
+        chmod(QFile::encodeName(markers()).constData(), 0777);
+        chmod(QFile::encodeName(appDir()).constData(), 0755);
+        return nobody;
+    }
+
+    // The updater's environment when pkexec starts it for `user`.
+    static QProcessEnvironment pkexecEnvironment(const passwd* user)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PKEXEC_UID"), QString::number(user->pw_uid));
+        return environment;
+    }
+
+    // Hands the folder of the stagings (and the client's own folders in it) to `user`.
+    void giveStagingsTo(const passwd* user) const
+    {
+        QProcess::execute(QStringLiteral("chown"),
+                          {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(user->pw_uid).arg(user->pw_gid),
+                           stagingParent()});
+    }
+
+    // Starts the stand-in client in `environment`, as `user` when given.
+    void holdTheLock(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                     const passwd* user = nullptr)
+    {
+        m_holder.setProcessEnvironment(environment);
+        if (user) {
+            const uid_t uid = user->pw_uid;
+            const gid_t gid = user->pw_gid;
+            m_holder.setChildProcessModifier([uid, gid] {
+                if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                    _exit(126);
+            });
+        } else {
+            m_holder.setChildProcessModifier({});
+        }
         m_holder.start(QStringLiteral(LOCK_HOLDER), {});
         ASSERT_TRUE(m_holder.waitForStarted(kWaitMs));
         ASSERT_TRUE(readLine(m_holder) == "locked");
@@ -334,19 +379,11 @@ TEST_F(UpgradeProgramTest, RefusesAMalformedCommandLine)
 // only a staging of that user's, installs files owned by root, and starts the client as that user.
 TEST_F(UpgradeProgramTest, ThroughPkexecItActsForTheUserWhoAsked)
 {
-    const passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody)
+    const passwd* nobody = nobodyForPkexec();
+    if (!nobody)
         GTEST_SKIP() << "needs root and the user nobody";
     const uid_t user = nobody->pw_uid;
-    // The user must reach the staging, the marker folder and the client.
-    chmod(QFile::encodeName(m_profile.root()).constData(), 0755);
-    chmod(QFile::encodeName(m_profile.cacheHome()).constData(), 0755);
-    chmod(QFile::encodeName(markers()).constData(), 0777);
-    chmod(QFile::encodeName(appDir()).constData(), 0755);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PKEXEC_UID"), QString::number(user));
-    m_updater.setProcessEnvironment(environment);
+    m_updater.setProcessEnvironment(pkexecEnvironment(nobody));
 
     // A staging that is not the user's is not installed.
     QString program = stage();
@@ -356,9 +393,7 @@ TEST_F(UpgradeProgramTest, ThroughPkexecItActsForTheUserWhoAsked)
     QDir(stagingParent()).removeRecursively();
 
     program = stage();
-    QProcess::execute(
-        QStringLiteral("chown"),
-        {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(user).arg(nobody->pw_gid), stagingParent()});
+    giveStagingsTo(nobody);
     startUpdater({commandLine(program)});
     EXPECT_EQ(updaterExitCode(), 0) << m_updater.readAllStandardError().toStdString();
     EXPECT_EQ(read(installed()), clientScript("new"));
@@ -370,6 +405,66 @@ TEST_F(UpgradeProgramTest, ThroughPkexecItActsForTheUserWhoAsked)
     EXPECT_EQ(info.st_mode & 07777, mode_t(0755));
     EXPECT_FALSE(QFileInfo::exists(stagingOf(program))); // removed with the user's rights
     EXPECT_EQ(started("new"), "new " + QByteArray::number(user));
+}
+
+// The updater finds the client's lock by the client's own rule, also in the client's own runtime
+// folder below its cache folder, which a client takes when its session has no runtime folder it
+// can trust; running for a user through pkexec, it knows nothing of that user's session.
+TEST_F(UpgradeProgramTest, FindsTheClientsLockInItsOwnRuntimeFolder)
+{
+    const QString openFolder = m_profile.root() + QStringLiteral("/open-runtime");
+    QDir().mkpath(openFolder);
+    chmod(QFile::encodeName(openFolder).constData(), 0777);
+    const struct
+    {
+        const char* what;
+        QString sessionFolder; // the stand-in client's XDG_RUNTIME_DIR; none when empty
+        bool throughPkexec;
+    } cases[] = {
+        {"no session runtime folder", {}, false},
+        {"a session runtime folder others may enter", openFolder, false},
+        {"through pkexec, no session runtime folder", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const passwd* user = c.throughPkexec ? nobodyForPkexec() : nullptr;
+        if (c.throughPkexec && !user)
+            continue;
+        QDir(stagingParent()).removeRecursively();
+        const QString program = stage();
+        ASSERT_FALSE(program.isEmpty());
+        if (user)
+            giveStagingsTo(user);
+        const QMap<QString, QByteArray> before = snapshot();
+
+        QProcessEnvironment client = QProcessEnvironment::systemEnvironment();
+        client.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!c.sessionFolder.isEmpty())
+            client.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.sessionFolder);
+        holdTheLock(client, user);
+        ASSERT_TRUE(QFileInfo::exists(m_profile.cacheHome() +
+                                      QStringLiteral("/quorvane/runtime/quorvane_client.exe.lock")));
+
+        m_updater.setProcessEnvironment(user ? pkexecEnvironment(user) : client);
+        startUpdater({commandLine(program)});
+        ASSERT_EQ(readLine(m_updater), "ready");
+        // It waits for the client, and replaces nothing meanwhile.
+        m_updater.setReadChannel(QProcess::StandardError);
+        QByteArray said;
+        while (!said.contains("Waiting for the client to end")) {
+            const QByteArray line = readLine(m_updater);
+            if (line.isEmpty())
+                break;
+            said += line + '\n';
+        }
+        m_updater.setReadChannel(QProcess::StandardOutput);
+        EXPECT_TRUE(said.contains("Waiting for the client to end")) << said.toStdString();
+        EXPECT_EQ(snapshot(), before);
+
+        endTheClient();
+        EXPECT_EQ(updaterExitCode(), 0) << m_updater.readAllStandardError().toStdString();
+        EXPECT_EQ(read(installed()), clientScript("new"));
+    }
 }
 
 } // namespace
