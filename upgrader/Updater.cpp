@@ -10,6 +10,7 @@
 #include "upgrader/ClientLock.h"
 #include "upgrader/ClientStart.h"
 #include "upgrader/InvokingUser.h"
+#include "upgrader/PackageCopy.h"
 #include "upgrader/PackageInstall.h"
 
 #include <QDeadlineTimer>
@@ -26,6 +27,10 @@ namespace quorvane {
 namespace {
 
 constexpr int kPollMs = 100;
+
+// A package never holds more than the cabinet reader unpacks; a larger staged file is no package
+// and is not copied.
+constexpr qint64 kMaxPackageBytes = CabinetReader::Limits{}.maxTotalBytes;
 
 QString name(const char* name)
 {
@@ -108,6 +113,14 @@ Updater::Result Updater::run(const UpdateRequest& request)
         return Result::BadRequest;
     }
 
+    // Judged before anything is written: a staged file that is no package of the user's, or one
+    // larger than any package, is not copied.
+    PackageCopy package(staging.package(), uint(ownerUid()), kMaxPackageBytes);
+    if (!package.error().isEmpty()) {
+        say(QStringLiteral("Refused: %1").arg(package.error()));
+        removeStaging(staging.folder);
+        return Result::Refused;
+    }
     // Everything the updater installs comes from its own copy of the package, in a folder of
     // its own inside the application folder (the same file system, so files move in one step),
     // laid out as a staging is.
@@ -118,7 +131,7 @@ Updater::Result Updater::run(const UpdateRequest& request)
         return Result::InstallFailed;
     }
     QString version;
-    const Result prepared = prepare(staging, StagingLayout{work.path}, &version);
+    const Result prepared = prepare(package, staging, StagingLayout{work.path}, &version);
     // Used up either way: a staging that cannot be installed would bring every start of the
     // client back here.
     removeStaging(staging.folder);
@@ -134,14 +147,18 @@ Updater::Result Updater::run(const UpdateRequest& request)
     return installAndStart(StagingLayout{work.path}, version, userCacheDir);
 }
 
-Updater::Result Updater::prepare(const StagingLayout& staging, const StagingLayout& work, QString* version)
+Updater::Result Updater::prepare(PackageCopy& package, const StagingLayout& staging,
+                                 const StagingLayout& work, QString* version)
 {
     // Each read checks the file and the folder it lies in: the staging and its "files".
     const uint owner = uint(ownerUid());
-    const PrivateFile copied = readPrivateFile(staging.package(), owner, work.package());
+    if (!package.copyTo(work.package())) {
+        say(QStringLiteral("Refused: %1").arg(package.error()));
+        return Result::Refused;
+    }
     const PrivateFile signature = readPrivateFile(staging.signature(), owner, {}, kMaxSignatureBytes);
     const PrivateFile staged = readPrivateFile(staging.program(), owner);
-    for (const PrivateFile* file : {&copied, &signature, &staged}) {
+    for (const PrivateFile* file : {&signature, &staged}) {
         if (!file->error.isEmpty()) {
             say(QStringLiteral("Refused: %1").arg(file->error));
             return Result::Refused;

@@ -49,7 +49,8 @@ public:
     Result run(const UpdateRequest& request);
 
 private:
-    Result prepare(const StagingLayout& staging, const StagingLayout& work, QString* version);
+    Result prepare(class PackageCopy& package, const StagingLayout& staging, const StagingLayout& work,
+                   QString* version);
     Result installAndStart(const StagingLayout& work, const QString& version, const QString& userCacheDir);
     bool waitForClientToEnd(class ClientLock& lock);
     void removeStaging(const QString& staging) const;

@@ -1,5 +1,6 @@
 #include "tests/support/Minisign.h"
 #include "tests/support/TempProfile.h"
+#include "tests/upgrader/FileEvents.h"
 #include "tests/upgrader/StagedPackage.h"
 #include "update/SelfUpdate.h"
 #include "update/TrustedKey.h"
@@ -284,51 +285,65 @@ TEST_F(UpgradeProgramTest, AReportedStartIsKept)
 }
 
 // The updater trusts nothing the client staged: a package or staging that fails a check is never
-// installed; the updater does not say "ready", touches nothing and removes the staging.
+// installed; the updater does not say "ready", touches nothing and removes the staging. What it
+// can judge before reading the package (the request, the staged file's size) it refuses before
+// it reads a byte of it or makes anything in the application folder.
 TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
 {
     QTemporaryDir keys;
     ASSERT_TRUE(makeMinisignKeyPair(keys.path()));
     const QString otherKey = keys.path() + QStringLiteral("/minisign.key");
+    const auto cabinetOf = [](const QString& program) {
+        return stagingOf(program) + QStringLiteral("/quorvane_upgrade.cab");
+    };
     const struct
     {
         const char* what;
         std::function<QString()> stage; // answers the request's fileName
         QString destination;
         int exitCode;
+        bool unread; // refused before the package is read or anything is made in the application folder
     } cases[] = {
         {"signed by another key", [&] { return stage({}, otherKey); }, QStringLiteral("quorvane_client.exe"),
-         5},
+         5, false},
         {"package changed after signing",
          [&] {
              const QString program = stage();
-             QFile cabinet(stagingOf(program) + QStringLiteral("/quorvane_upgrade.cab"));
+             QFile cabinet(cabinetOf(program));
              cabinet.open(QIODevice::Append);
              cabinet.write("x");
              return program;
          },
-         QStringLiteral("quorvane_client.exe"), 5},
+         QStringLiteral("quorvane_client.exe"), 5, false},
+        {"a staged package larger than any package (sparse, 1.2 GiB)",
+         [&] {
+             const QString program = stage();
+             QFile cabinet(cabinetOf(program));
+             EXPECT_TRUE(cabinet.resize(qint64(1229) * 1024 * 1024));
+             return program;
+         },
+         QStringLiteral("quorvane_client.exe"), 5, true},
         {"staged program is not the package's",
          [&] {
              const QString program = stage();
              TempProfile::writeFile(program, "#!/bin/sh\necho evil\n");
              return program;
          },
-         QStringLiteral("quorvane_client.exe"), 5},
+         QStringLiteral("quorvane_client.exe"), 5, false},
         {"staged program writable by others",
          [&] {
              const QString program = stage();
              chmod(QFile::encodeName(program).constData(), 0777);
              return program;
          },
-         QStringLiteral("quorvane_client.exe"), 5},
+         QStringLiteral("quorvane_client.exe"), 5, false},
         {"staging folder open to others",
          [&] {
              const QString program = stage();
              chmod(QFile::encodeName(stagingOf(program)).constData(), 0777);
              return program;
          },
-         QStringLiteral("quorvane_client.exe"), 5},
+         QStringLiteral("quorvane_client.exe"), 5, true},
         {"signature is a FIFO",
          [&] {
              const QString program = stage();
@@ -338,25 +353,34 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
              mkfifo(signature.constData(), 0600);
              return program;
          },
-         QStringLiteral("quorvane_client.exe"), 5},
-        {"another destination name", [&] { return stage(); }, QStringLiteral("upgrade"), 2},
+         QStringLiteral("quorvane_client.exe"), 5, false},
+        {"another destination name", [&] { return stage(); }, QStringLiteral("upgrade"), 2, true},
         {"a file outside a staging",
          [&] {
              const QString file = m_profile.tempDir() + QStringLiteral("/quorvane_client.exe");
              TempProfile::writeFile(file, "#!/bin/sh\n");
              return file;
          },
-         QStringLiteral("quorvane_client.exe"), 2},
+         QStringLiteral("quorvane_client.exe"), 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(marker("new"));
+        QFile::remove(marker("old"));
         const QString program = c.stage();
         ASSERT_FALSE(program.isEmpty());
+        const QMap<QString, QByteArray> before = snapshot();
+        FileEvents events;
+        ASSERT_TRUE(events.watch(appDir()));
+        if (QFileInfo::exists(cabinetOf(program)))
+            ASSERT_TRUE(events.watch(cabinetOf(program)));
         startUpdater({program + QLatin1Char(' ') + c.destination});
         EXPECT_EQ(updaterExitCode(), c.exitCode) << m_updater.readAllStandardError().toStdString();
         EXPECT_EQ(m_updater.readAllStandardOutput(), QByteArray());
-        EXPECT_EQ(snapshot(), m_before);
+        EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(leftInTheApplicationFolder(), QStringList());
+        if (c.unread)
+            EXPECT_EQ(events.take().join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(QFileInfo::exists(marker("new")));
         EXPECT_FALSE(QFileInfo::exists(marker("old")));
         if (c.exitCode == 5) {
