@@ -79,20 +79,45 @@ PackageInstall::PackageInstall(QString appDir, QString unpackedDir, QString back
 {
 }
 
-bool PackageInstall::install(QString* error)
+std::vector<PackageInstall::Step> PackageInstall::stepsFor(const QString& unpackedDir)
 {
-    m_steps.clear();
-    QDirIterator files(m_unpackedDir, QDir::Files | QDir::Hidden | QDir::System,
-                       QDirIterator::Subdirectories);
+    std::vector<Step> steps;
+    QDirIterator files(unpackedDir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         Step step;
         step.source = files.next();
-        const QString inPackage = QDir(m_unpackedDir).relativeFilePath(step.source);
+        const QString inPackage = QDir(unpackedDir).relativeFilePath(step.source);
         step.name = inPackage == kProgramInPackage ? nativeProgramFileName(inPackage) : inPackage;
-        m_steps.push_back(step);
+        steps.push_back(step);
     }
     // In name order, whatever order the folder lists them in.
-    std::sort(m_steps.begin(), m_steps.end(), [](const Step& a, const Step& b) { return a.name < b.name; });
+    std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.name < b.name; });
+    return steps;
+}
+
+QString PackageInstall::clashIn(const std::vector<Step>& steps)
+{
+    const auto clash = std::adjacent_find(steps.begin(), steps.end(),
+                                          [](const Step& a, const Step& b) { return a.name == b.name; });
+    if (clash == steps.end())
+        return {};
+    return QStringLiteral("two files of the package would be installed as %1").arg(clash->name);
+}
+
+QString PackageInstall::checkNames(const QString& unpackedDir)
+{
+    return clashIn(stepsFor(unpackedDir));
+}
+
+bool PackageInstall::install(QString* error)
+{
+    m_steps = stepsFor(m_unpackedDir);
+    const QString clash = clashIn(m_steps);
+    if (!clash.isEmpty()) {
+        m_steps.clear();
+        *error = clash;
+        return false;
+    }
     if (!QDir().mkpath(m_backupDir)) {
         *error = QStringLiteral("cannot create %1").arg(m_backupDir);
         return false;

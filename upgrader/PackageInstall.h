@@ -19,8 +19,13 @@ public:
 
     // Moves every file into place; the program "quorvane_client.exe" gets its name on this system.
     // When one file cannot be put in place, everything done so far is taken back and the reason
-    // is in `error`.
+    // is in `error`. Files that two would share a name refuse the whole install (checkNames).
     bool install(QString* error);
+
+    // Why the files below `unpackedDir` cannot be installed together: two of them would get the
+    // same name in the application folder (the program as "quorvane_client.exe" and under its name
+    // on this system), and which one stayed would be chance. Empty when each has a name of its own.
+    static QString checkNames(const QString& unpackedDir);
 
     // Puts every replaced file back and removes every file and folder the install added.
     void rollBack();
@@ -37,6 +42,8 @@ private:
         bool done = false;
     };
 
+    static std::vector<Step> stepsFor(const QString& unpackedDir);
+    static QString clashIn(const std::vector<Step>& steps);
     bool place(Step& step, QString* error);
 
     QString m_appDir;

@@ -9,6 +9,7 @@
 #include "update/UpgradeNames.h"
 #include "upgrader/ClientLock.h"
 #include "upgrader/ClientStart.h"
+#include "upgrader/InstalledVersion.h"
 #include "upgrader/InvokingUser.h"
 #include "upgrader/PackageCopy.h"
 #include "upgrader/PackageInstall.h"
@@ -169,6 +170,17 @@ Updater::Result Updater::prepare(PackageCopy& package, const StagingLayout& stag
         say(QStringLiteral("Refused: %1").arg(verdict.error));
         return Result::Refused;
     }
+    // The signature check holds the package to this program's own version; the installed client
+    // may be newer than that, and an older signed package must not take it back.
+    QString problem;
+    const QString installed = readInstalledVersion(m_appDir, &problem);
+    if (!problem.isEmpty())
+        say(problem);
+    if (!installed.isEmpty() && verdict.version <= installed) {
+        say(QStringLiteral("Refused: version %1 is not newer than the installed version %2")
+                .arg(verdict.version, installed));
+        return Result::Refused;
+    }
     *version = verdict.version;
 
     const QString files = work.unpacked();
@@ -177,6 +189,16 @@ Updater::Result Updater::prepare(PackageCopy& package, const StagingLayout& stag
             return files + QLatin1Char('/') + name;
         })) {
         say(QStringLiteral("Refused: the package does not unpack: %1").arg(reader.errorString()));
+        return Result::Refused;
+    }
+    const QString clash = PackageInstall::checkNames(files);
+    if (!clash.isEmpty()) {
+        say(QStringLiteral("Refused: %1").arg(clash));
+        return Result::Refused;
+    }
+    if (QFileInfo::exists(files + QLatin1Char('/') + QLatin1String(kInstalledVersionFile))) {
+        say(QStringLiteral("Refused: the package holds %1, which the updater writes")
+                .arg(kInstalledVersionFile));
         return Result::Refused;
     }
     // The program the client staged and checked is the one in the signed package.
@@ -213,8 +235,13 @@ Updater::Result Updater::installAndStart(const StagingLayout& work, const QStrin
         m_appDir + QLatin1Char('/') + nativeProgramFileName(name(UpgradeName::kClientExe));
     StartedClient client = startClient(program, m_invokingUid, true);
     int exitCode = 0;
-    if (client.pid > 0 && waitForClient(client, m_startConfirmMs, &exitCode) == ClientOutcome::Started)
+    if (client.pid > 0 && waitForClient(client, m_startConfirmMs, &exitCode) == ClientOutcome::Started) {
+        // Only a version that came up is the installed one; a rollback leaves the record as it was.
+        const QString error = writeInstalledVersion(m_appDir, version);
+        if (!error.isEmpty())
+            say(QStringLiteral("Cannot record the installed version: %1").arg(error));
         return Result::Done;
+    }
 
     say(QStringLiteral("The new client failed to start (exit code %1); the old version is put back")
             .arg(exitCode));

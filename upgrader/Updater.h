@@ -8,9 +8,10 @@
 
 namespace quorvane {
 
-// The updater's work: check the staged package against the key built into this program, wait
-// until the client has ended, put the package's files in place (all or nothing), start the new
-// client, and take everything back when the new client fails before it is up.
+// The updater's work: check the staged package against the key built into this program and the
+// installed version, wait until the client has ended, put the package's files in place (all or
+// nothing), start the new client, and take everything back when the new client fails before it
+// is up.
 class Updater final
 {
     Q_DISABLE_COPY_MOVE(Updater)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,10 +24,16 @@ protected:
         QDir().mkpath(appDir());
         write(appDir() + QStringLiteral("/quorvane_client"), "old client", 0750);
         write(appDir() + QStringLiteral("/readme.txt"), "old readme", 0640);
+        unpack();
+        m_before = snapshot();
+    }
+
+    // The package's files, unpacked (again, after an install has moved them).
+    void unpack() const
+    {
         write(unpacked() + QStringLiteral("/quorvane_client.exe"), "new client", 0600);
         write(unpacked() + QStringLiteral("/readme.txt"), "new readme", 0600);
         write(unpacked() + QStringLiteral("/skin/main/bg.bmp"), "BM", 0666);
-        m_before = snapshot();
     }
 
     QString appDir() const { return m_profile.root() + QStringLiteral("/app"); }
@@ -146,6 +153,42 @@ TEST_F(PackageInstallTest, AFileThatCannotBeReplacedTakesEverythingBack)
     QString error;
     EXPECT_FALSE(install.install(&error));
     EXPECT_EQ(snapshot(), m_before);
+}
+
+// Two files of a package that would get the same name in the application folder refuse the
+// install before anything moves: which of them stayed would depend on the order they are taken in.
+TEST_F(PackageInstallTest, TwoFilesForOneNameAreRefusedBeforeAnythingMoves)
+{
+    const struct
+    {
+        const char* what;
+        QString extra; // beside quorvane_client.exe in the package
+        bool clash;
+    } cases[] = {
+        {"the program also under its name on this system", QStringLiteral("quorvane_client"), true},
+        {"a program of that name in a folder", QStringLiteral("bin/quorvane_client"), false},
+        {"the package's name of the program in a folder", QStringLiteral("bin/quorvane_client.exe"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unpack();
+        write(unpacked() + QLatin1Char('/') + c.extra, "also", 0600);
+        const QMap<QString, QString> before = snapshot();
+        EXPECT_EQ(PackageInstall::checkNames(unpacked()).isEmpty(), !c.clash);
+        PackageInstall install(appDir(), unpacked(), work() + QStringLiteral("/replaced"));
+        QString error;
+        EXPECT_EQ(install.install(&error), !c.clash) << error.toStdString();
+        if (c.clash) {
+            EXPECT_EQ(error,
+                      QStringLiteral("two files of the package would be installed as quorvane_client"));
+            EXPECT_EQ(snapshot(), before);
+            EXPECT_FALSE(QFileInfo::exists(work() + QStringLiteral("/replaced")));
+        } else {
+            EXPECT_EQ(TempProfile::readFile(appDir() + QLatin1Char('/') + c.extra), QStringLiteral("also"));
+            install.rollBack();
+        }
+        QFile::remove(unpacked() + QLatin1Char('/') + c.extra);
+    }
 }
 
 } // namespace

@@ -63,6 +63,8 @@ protected:
     QString appDir() const { return m_profile.root() + QStringLiteral("/app"); }
     QString stagingParent() const { return m_profile.cacheHome() + QStringLiteral("/quorvane"); }
     QString installed() const { return appDir() + QStringLiteral("/quorvane_client"); }
+    // The updater's record of the installed version.
+    QString record() const { return appDir() + QStringLiteral("/installed-version.txt"); }
     QString markers() const { return m_profile.root() + QStringLiteral("/markers"); }
     QString marker(const char* which) const { return markers() + QLatin1Char('/') + QLatin1String(which); }
 
@@ -237,6 +239,9 @@ TEST_F(UpgradeProgramTest, WaitsForTheClientThenInstallsThePackageAndStartsTheNe
     EXPECT_EQ(mode(installed()), mode_t(0755));
     EXPECT_EQ(read(appDir() + QStringLiteral("/readme.txt")), QByteArray("new readme"));
     EXPECT_EQ(read(appDir() + QStringLiteral("/docs/extra.txt")), QByteArray("extra"));
+    // The version that came up is the floor of the next update.
+    EXPECT_EQ(read(record()), kVersion.toLatin1() + "\n");
+    EXPECT_EQ(mode(record()), mode_t(0644));
     EXPECT_FALSE(QFileInfo::exists(stagingOf(program)));
     EXPECT_EQ(leftInTheApplicationFolder(), QStringList());
     EXPECT_EQ(started("new"), "new " + QByteArray::number(getuid()));
@@ -296,6 +301,16 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
     const auto cabinetOf = [](const QString& program) {
         return stagingOf(program) + QStringLiteral("/quorvane_upgrade.cab");
     };
+    const auto withRecord = [&](const QByteArray& version) {
+        TempProfile::writeFile(record(), version + "\n");
+        return stage();
+    };
+    const auto withFiles = [&](const QByteArray& name) {
+        return stagePackage(stagingParent(),
+                            {{QStringLiteral("quorvane_client.exe"), clientScript("new")},
+                             {QString::fromLatin1(name), "also"}},
+                            kVersion, demoSecretKey());
+    };
     const struct
     {
         const char* what;
@@ -323,6 +338,14 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
              return program;
          },
          QStringLiteral("quorvane_client.exe"), 5, true},
+        {"older than the installed client", [&] { return withRecord("99.00.201205281431"); },
+         QStringLiteral("quorvane_client.exe"), 5, false},
+        {"the installed client's own version", [&] { return withRecord(kVersion.toLatin1()); },
+         QStringLiteral("quorvane_client.exe"), 5, false},
+        {"two files for one installed name", [&] { return withFiles("quorvane_client"); },
+         QStringLiteral("quorvane_client.exe"), 5, false},
+        {"a file the updater writes itself", [&] { return withFiles("installed-version.txt"); },
+         QStringLiteral("quorvane_client.exe"), 5, false},
         {"staged program is not the package's",
          [&] {
              const QString program = stage();
@@ -365,6 +388,7 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QFile::remove(record());
         QFile::remove(marker("new"));
         QFile::remove(marker("old"));
         const QString program = c.stage();
@@ -388,6 +412,45 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
         }
         QDir(stagingParent()).removeRecursively();
     }
+}
+
+// The record of the installed version raises the floor only when the updater can have written
+// it; every install that comes up writes it anew, in one step, in place of whatever had the name.
+TEST_F(UpgradeProgramTest, TheInstalledVersionIsRecordedAtEveryInstall)
+{
+    const QString elsewhere = m_profile.root() + QStringLiteral("/elsewhere.txt");
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no record: an installation made by hand", [] {}},
+        {"an older installed version", [&] { TempProfile::writeFile(record(), "99.00.201205281429\n"); }},
+        {"a record that names no version", [&] { TempProfile::writeFile(record(), "newest\n"); }},
+        {"a record others may write",
+         [&] {
+             TempProfile::writeFile(record(), "99.99.999999999999\n");
+             chmod(QFile::encodeName(record()).constData(), 0666);
+         }},
+        {"a link in place of the record",
+         [&] {
+             TempProfile::writeFile(elsewhere, "99.99.999999999999\n");
+             QFile::link(elsewhere, record());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(record());
+        c.arrange();
+        const QString program = stage();
+        startUpdater({commandLine(program)});
+        EXPECT_EQ(updaterExitCode(), 0) << m_updater.readAllStandardError().toStdString();
+        EXPECT_EQ(read(installed()), clientScript("new"));
+        EXPECT_FALSE(QFileInfo(record()).isSymLink());
+        EXPECT_EQ(read(record()), kVersion.toLatin1() + "\n");
+        EXPECT_EQ(mode(record()), mode_t(0644));
+    }
+    EXPECT_EQ(read(elsewhere), QByteArray("99.99.999999999999\n"));
 }
 
 TEST_F(UpgradeProgramTest, RefusesAMalformedCommandLine)
@@ -421,12 +484,14 @@ TEST_F(UpgradeProgramTest, ThroughPkexecItActsForTheUserWhoAsked)
     startUpdater({commandLine(program)});
     EXPECT_EQ(updaterExitCode(), 0) << m_updater.readAllStandardError().toStdString();
     EXPECT_EQ(read(installed()), clientScript("new"));
-    struct stat info
-    {
-    };
-    stat(QFile::encodeName(installed()).constData(), &info);
-    EXPECT_EQ(info.st_uid, uid_t(0));
-    EXPECT_EQ(info.st_mode & 07777, mode_t(0755));
+    for (const QString& file : {installed(), record()}) {
+        struct stat info
+        {
+        };
+        stat(QFile::encodeName(file).constData(), &info);
+        EXPECT_EQ(info.st_uid, uid_t(0));
+        EXPECT_EQ(info.st_mode & 07777, file == record() ? mode_t(0644) : mode_t(0755));
+    }
     EXPECT_FALSE(QFileInfo::exists(stagingOf(program))); // removed with the user's rights
     EXPECT_EQ(started("new"), "new " + QByteArray::number(user));
 }
@@ -454,6 +519,7 @@ TEST_F(UpgradeProgramTest, FindsTheClientsLockInItsOwnRuntimeFolder)
         const passwd* user = c.throughPkexec ? nobodyForPkexec() : nullptr;
         if (c.throughPkexec && !user)
             continue;
+        QFile::remove(record());
         QDir(stagingParent()).removeRecursively();
         const QString program = stage();
         ASSERT_FALSE(program.isEmpty());
