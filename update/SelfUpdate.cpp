@@ -266,7 +266,11 @@ bool SelfUpdate::wasRolledBack(const QString& version) const
 
 QString SelfUpdate::rolledBackVersion() const
 {
-    QFile file(m_appDir + QLatin1Char('/') + name(UpgradeName::kRolledBackFile));
+    // The user's own: a start that failed for one user hides the version from that user only.
+    const QString folder = getUpgradeDir();
+    if (folder.isEmpty())
+        return {};
+    QFile file(folder + QLatin1Char('/') + name(UpgradeName::kRolledBackFile));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLatin1(file.read(64)).trimmed().left(18);

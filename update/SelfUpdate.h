@@ -101,7 +101,8 @@ public:
     void writeUpgradeInfo(const UpgradeInfo& info) const;
     UpgradeInfo readUpgradeInfo() const;
 
-    // The version the updater took back after it failed to start, or empty.
+    // The version the updater took back after it failed to start for this user (the file
+    // "upgrade-rolled-back.txt" in the data folder), or empty.
     QString rolledBackVersion() const;
 
     // Limits of the caller's client for the two version files and the signature, and of the

@@ -24,8 +24,11 @@ inline constexpr const char* kFileSha256 = "fileSha256";
 inline constexpr const char* kCacheFolder = "quorvane";
 inline constexpr const char* kStagingPrefix = "update-";
 inline constexpr const char* kUnpackedFolder = "files";
-// Written by the updater into the application folder when a new version failed to start and was
-// taken back: the version, which is not offered again.
+// The client's data folder in the user's XDG data home: it holds the hand-over file and the
+// rolled-back version.
+inline constexpr const char* kDataFolder = "quorvane";
+// Written by the updater into the data folder of the user whose new client failed to start and
+// was taken back: the version, which that user's client does not offer again.
 inline constexpr const char* kRolledBackFile = "upgrade-rolled-back.txt";
 // The line the updater writes once it has checked the package and waits for the client to end.
 inline constexpr const char* kReadyLine = "ready";

@@ -16,7 +16,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <cerrno>
@@ -261,21 +260,16 @@ void Updater::removeStaging(const QString& staging) const
 
 void Updater::recordRollBack(const QString& version) const
 {
-    // Beside the programs, so that no client of this installation offers the version again.
-    const QString file = m_appDir + QLatin1Char('/') + name(UpgradeName::kRolledBackFile);
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(version.toLatin1() + '\n') < 0 ||
-        !out.flush()) {
-        say(QStringLiteral("Cannot record the rolled-back version: %1").arg(out.errorString()));
-        return;
-    }
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
-    out.close();
-    if (rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
-        say(QStringLiteral("Cannot record the rolled-back version"));
+    // In the data folder of the user whose start failed, written with that user's rights: the
+    // version is hidden from that user's client only, and root writes nothing in a folder that
+    // a user controls.
+    const QString folder = clientDataFolderOf(m_invokingUid);
+    const QString error =
+        folder.isEmpty() ? QStringLiteral("the user has no data folder")
+                         : writePrivateFileAsUser(folder, QString::fromLatin1(UpgradeName::kRolledBackFile),
+                                                  version.toLatin1() + '\n', m_invokingUid);
+    if (!error.isEmpty())
+        say(QStringLiteral("Cannot record the rolled-back version: %1").arg(error));
 }
 
 void Updater::startOldClient() const

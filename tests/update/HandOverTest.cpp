@@ -296,21 +296,42 @@ TEST_F(HandOverTest, AnUpdaterThatFailsKeepsTheClient)
     EXPECT_FALSE(m_upgrade.applyPendingUpgrade()); // no updater to start
 }
 
-// A version the updater took back after it failed to start is neither offered nor installed.
-TEST_F(HandOverTest, ARolledBackVersionIsNotOfferedAgain)
+// A version the updater took back after it failed to start for this user is neither offered nor
+// installed. The note is this user's own: one in another user's data folder, or in the application
+// folder where older updaters put it for every user, hides nothing.
+TEST_F(HandOverTest, ARolledBackVersionIsNotOfferedAgainToTheUserItFailedFor)
 {
-    TempProfile::writeFile(appDir() + QStringLiteral("/upgrade-rolled-back.txt"), kVersion.toLatin1() + "\n");
-    EXPECT_EQ(m_upgrade.rolledBackVersion(), kVersion);
+    const QString fileName = QStringLiteral("/upgrade-rolled-back.txt");
+    const struct
+    {
+        const char* what;
+        QString note;
+        bool offered;
+    } cases[] = {
+        {"in this user's data folder", m_profile.dataHome() + QStringLiteral("/quorvane") + fileName, false},
+        {"in another user's data folder",
+         m_profile.root() + QStringLiteral("/other/.local/share/quorvane") + fileName, true},
+        {"in the application folder", appDir() + fileName, true},
+    };
     serveVersion(kVersion.toLatin1());
     serveSignedPackage(gcabPackage({{QStringLiteral("quorvane_client.exe"), "new client"}}), kVersion);
-    HttpClient http;
-    EXPECT_FALSE(m_upgrade.checkAndDownload(http));
-    EXPECT_EQ(stagings(), QStringList());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProfile::writeFile(c.note, kVersion.toLatin1() + "\n");
+        EXPECT_EQ(m_upgrade.rolledBackVersion(), c.offered ? QString() : kVersion);
+        HttpClient http;
+        EXPECT_EQ(m_upgrade.checkAndDownload(http), c.offered);
+        EXPECT_EQ(stagings().size(), c.offered ? 1 : 0);
+        m_upgrade.dropPendingUpgrade();
+        QFile::remove(c.note);
+    }
 
-    // A newer one is offered normally.
+    // A newer one than the version taken back is offered normally.
+    TempProfile::writeFile(cases[0].note, kVersion.toLatin1() + "\n");
     const QString newer = QStringLiteral("99.00.201205281431");
     serveVersion(newer.toLatin1());
     serveSignedPackage(gcabPackage({{QStringLiteral("quorvane_client.exe"), "newer client"}}), newer);
+    HttpClient http;
     EXPECT_TRUE(m_upgrade.checkAndDownload(http));
 }
 

@@ -91,8 +91,9 @@ TEST_F(PackageCopyTest, JudgesTheStagedFileBeforeReadingIt)
         stage(kLimit);
         c.spoil();
         FileEvents events;
-        if (QFileInfo(staged()).isFile())
+        if (QFileInfo(staged()).isFile()) {
             ASSERT_TRUE(events.watch(staged()));
+        }
 
         PackageCopy package(staged(), currentUserId(), kLimit);
         EXPECT_EQ(package.error().isEmpty(), !c.refused) << package.error().toStdString();

@@ -1,3 +1,5 @@
+#include "server/HttpClient.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/Minisign.h"
 #include "tests/support/TempProfile.h"
 #include "tests/upgrader/FileEvents.h"
@@ -257,26 +259,68 @@ TEST_F(UpgradeProgramTest, TakesTheTwoNamesAsSeparateArgumentsToo)
 }
 
 // A new client that fails before it is up brings the old version back, byte for byte, and the
-// old client is started; the version is written down so that it is not offered again.
+// old client is started; the version is written down in the user's data folder, so that it is
+// not offered to that user again.
 TEST_F(UpgradeProgramTest, RollsBackWhenTheNewClientFailsBeforeItIsUp)
 {
+    SelfUpdate client;
+    client.setApplicationDir(appDir());
+    // The client made its data folder when it staged the package.
+    const QString rolledBack = client.getUpgradeDir() + QStringLiteral("/upgrade-rolled-back.txt");
     for (const QByteArray& failure : {QByteArray("exit 1"), QByteArray("kill -SEGV $$")}) {
         SCOPED_TRACE(failure.toStdString());
         QFile::remove(marker("old"));
-        QFile::remove(appDir() + QStringLiteral("/upgrade-rolled-back.txt"));
+        QFile::remove(rolledBack);
         const QString program = stage(failure);
         startUpdater({commandLine(program)});
         EXPECT_EQ(updaterExitCode(), 6) << m_updater.readAllStandardError().toStdString();
         EXPECT_EQ(started("new").split(' ').first(), "new");
         EXPECT_EQ(started("old").split(' ').first(), "old");
-        QMap<QString, QByteArray> after = snapshot();
-        EXPECT_EQ(after.take(QStringLiteral("upgrade-rolled-back.txt")), kVersion.toLatin1() + "\n|644");
-        EXPECT_EQ(after, m_before);
-
-        SelfUpdate upgrade;
-        upgrade.setApplicationDir(appDir());
-        EXPECT_EQ(upgrade.rolledBackVersion(), kVersion);
+        // Nothing of the new version stays in the application folder, and no version record.
+        EXPECT_EQ(snapshot(), m_before);
+        EXPECT_EQ(read(rolledBack), kVersion.toLatin1() + "\n");
+        EXPECT_EQ(mode(rolledBack), mode_t(0600));
+        EXPECT_EQ(client.rolledBackVersion(), kVersion);
     }
+}
+
+// A version that failed to start for one user is still offered to the others on the machine.
+TEST_F(UpgradeProgramTest, ARollBackHidesTheVersionFromThatUserOnly)
+{
+    const QString program = stage("exit 1");
+    ASSERT_FALSE(program.isEmpty());
+    // The download server publishes the package the user staged.
+    LoopbackServer server;
+    server.reply("/res/download/quorvane_version.txt", kVersion.toStdString(), 200, "text/plain");
+    server.reply("/res/download/quorvane_upgrade.cab",
+                 read(stagingOf(program) + QStringLiteral("/quorvane_upgrade.cab")).toStdString(), 200,
+                 "application/vnd.ms-cab-compressed");
+    server.reply("/res/download/quorvane_upgrade.cab.minisig",
+                 read(stagingOf(program) + QStringLiteral("/quorvane_upgrade.cab.minisig")).toStdString(),
+                 200, "text/plain");
+    // Whether the client of the user whose profile is in place offers the version.
+    const auto offeredTo = [&](const TempProfile& user) {
+        TempProfile::writeFile(user.configFile(),
+                               "[Common]\ndown_url=" + server.url().toUtf8() + "/res/download\n");
+        SelfUpdate client;
+        client.setApplicationDir(appDir());
+        HttpClient http;
+        const bool offered = client.checkAndDownload(http);
+        client.dropPendingUpgrade();
+        return offered;
+    };
+    // The client made its data folder when it staged the package.
+    SelfUpdate().getUpgradeDir();
+
+    startUpdater({commandLine(program)});
+    EXPECT_EQ(updaterExitCode(), 6) << m_updater.readAllStandardError().toStdString();
+    EXPECT_FALSE(offeredTo(m_profile));
+    {
+        // Another user of the machine, with folders of their own.
+        TempProfile otherUser;
+        EXPECT_TRUE(offeredTo(otherUser));
+    }
+    EXPECT_FALSE(QFileInfo::exists(appDir() + QStringLiteral("/upgrade-rolled-back.txt")));
 }
 
 // Once the new client has reported its first window, it stays, whatever it does later.
@@ -396,15 +440,17 @@ TEST_F(UpgradeProgramTest, RefusesWhatFailsItsChecks)
         const QMap<QString, QByteArray> before = snapshot();
         FileEvents events;
         ASSERT_TRUE(events.watch(appDir()));
-        if (QFileInfo::exists(cabinetOf(program)))
+        if (QFileInfo::exists(cabinetOf(program))) {
             ASSERT_TRUE(events.watch(cabinetOf(program)));
+        }
         startUpdater({program + QLatin1Char(' ') + c.destination});
         EXPECT_EQ(updaterExitCode(), c.exitCode) << m_updater.readAllStandardError().toStdString();
         EXPECT_EQ(m_updater.readAllStandardOutput(), QByteArray());
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(leftInTheApplicationFolder(), QStringList());
-        if (c.unread)
+        if (c.unread) {
             EXPECT_EQ(events.take().join(QLatin1Char('\n')).toStdString(), "");
+        }
         EXPECT_FALSE(QFileInfo::exists(marker("new")));
         EXPECT_FALSE(QFileInfo::exists(marker("old")));
         if (c.exitCode == 5) {
