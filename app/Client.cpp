@@ -321,7 +321,10 @@ void Client::openNewWindow(const QUrl& url)
         break;
     }
     case NewWindowRoute::DefaultBrowser:
-        openInDefaultBrowser(urlText(url));
+        if (m_browserHandOvers.allow())
+            openInDefaultBrowser(urlText(url));
+        else
+            qWarning().noquote() << "New window dropped: too many for the browser at once:" << url.toString();
         break;
     case NewWindowRoute::Drop:
         qWarning().noquote() << "New window dropped:" << url.toString();

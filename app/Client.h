@@ -6,6 +6,7 @@
 #include "notify/Poller.h"
 #include "server/HttpClient.h"
 #include "server/Session.h"
+#include "ui/chrome/HandOverLimit.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/share/ShareWindow.h"
@@ -130,6 +131,7 @@ private:
 
     ClientOptions m_options;
     Session m_session;
+    HandOverLimit m_browserHandOvers;
     // Declared after the session, so it ends its request before the session goes.
     std::unique_ptr<RequestRunner> m_signInRunner;
     QTimer m_retryTimer;

@@ -70,8 +70,7 @@ NotificationPopup::NotificationPopup(QWidget* parent, const MessageTimings& timi
     m_browserPanel->setObjectName(QStringLiteral("browserPanel"));
     m_browser = new BrowserView(m_browserPanel);
     m_browser->setObjectName(QStringLiteral("browser"));
-    connect(m_browser->browserPage(), &BrowserPage::beforeNavigate, this,
-            &NotificationPopup::onBeforeNavigate);
+    connect(m_browser->browserPage(), &BrowserPage::clientUrl, this, &NotificationPopup::onClientUrl);
     connect(m_browser->browserPage(), &BrowserPage::documentComplete, this,
             &NotificationPopup::onDocumentComplete);
     // A link of the notification that opens a window: a share page in the share window, any other
@@ -149,20 +148,14 @@ void NotificationPopup::layoutBrowser()
     m_browser->setGeometry(-2, -1, m_browserPanel->width() + 2, m_browserPanel->height() + 2);
 }
 
-void NotificationPopup::onBeforeNavigate(const QString& url, bool& cancel, bool mainFrame)
+void NotificationPopup::onClientUrl(const QString& url)
 {
     try {
-        if (!isClientUrl(url))
-            return;
-        cancel = true;
-        if (mayActOnClientUrl(mainFrame, m_browser->browserPage()->url()))
-            handleClientUrl(
-                url, ClientUrlListener::NotificationWindow,
-                {.close = {}, .show = [this](const QString& target) { emit showRequested(target); }});
+        handleClientUrl(url, ClientUrlListener::NotificationWindow,
+                        {.close = {}, .show = [this](const QString& target) { emit showRequested(target); }});
     } catch (const std::exception& failure) {
-        // Raised inside the browser engine's callback, a failure must go no further.
+        // A failure of the action must not reach the engine's callbacks that led here.
         qWarning() << "Client URL not handled:" << failure.what();
-        cancel = isClientUrl(url);
     }
 }
 

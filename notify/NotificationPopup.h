@@ -97,7 +97,7 @@ private:
     };
 
     void layoutBrowser();
-    void onBeforeNavigate(const QString& url, bool& cancel, bool mainFrame);
+    void onClientUrl(const QString& url);
     void onDocumentComplete(const QString& url);
     void onBrowserEvent(QObject* target, QEvent* event);
     void fadeIn();

@@ -2,6 +2,7 @@
 #include "notify/MessageTitle.h"
 #include "resources/SkinPictures.h"
 #include "tests/notify/PopupFixture.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedChild.h"
 #include "ui/chrome/BorderLine.h"
 #include "ui/chrome/BrowserView.h"
@@ -363,6 +364,57 @@ TEST_F(NotificationPopupTest, AWideTitleBarRepeatsThePicturesLastColumn)
             ASSERT_EQ(shot.pixel(x, y), picture.pixel(414, y)) << x << ", " << y;
     }
     EXPECT_EQ(child<ImageButton>(m_form, "closeButton")->x(), 703 - 28 - 17);
+}
+
+// Only the notification page itself asks the client to show a page: not a site it leads to that
+// redirects to a client URL, not a frame of another site whose link targets the top frame, and not
+// an action name in other letters.
+TEST_F(NotificationPopupTest, OnlyTheNotificationsOwnPageDrivesTheClient)
+{
+    LoopbackServer stranger;
+    stranger.get("/redirect", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 302;
+        response.set_header("Location", "vemtraclient://show/?url=house/redirected");
+    });
+    stranger.reply(
+        "/toplink",
+        "<!doctype html><body style='margin:0'><a target='_top' "
+        "href='vemtraclient://show/?url=house/framed' onclick=\"fetch('/clicked')\" "
+        "style='display:block;width:300px;height:100px'>show</a>"
+        "<script>setTimeout(function () { document.querySelector('a').click(); }, 200);</script></body>",
+        200, "text/html");
+    const std::string strangerUrl = stranger.url().toStdString();
+    m_rig.server.reply(
+        "/quorvane2/notice/hostile",
+        "<!doctype html><html><head><meta charset='utf-8'><title>hostile</title></head>"
+        "<body style='margin:0'><iframe src='" +
+            strangerUrl +
+            "/toplink' "
+            "style='position:fixed;left:0;top:0;width:300px;height:100px;border:0'></iframe>"
+            "<div style='position:fixed;top:120px'><a id='redirect' href='" +
+            strangerUrl +
+            "/redirect'>r</a>"
+            "<a id='capitals' href='vemtraclient://SHOW/?url=house/capitals'>c</a>"
+            "<a id='show' href='vemtraclient://show/?url=house/list'>s</a></div>"
+            "<script>window.counts = { left: 0 };"
+            "document.addEventListener('mousedown', function () { counts.left++; });</script></body></html>",
+        200, "text/html");
+    QStringList shown;
+    QObject::connect(m_form, &NotificationPopup::showRequested, [&](const QString& url) { shown << url; });
+    ASSERT_TRUE(showAndFadeIn(notice(QStringLiteral("hostile"), 400, 300)));
+    waitForInput();
+
+    js(QStringLiteral("document.getElementById('redirect').click()"));
+    ASSERT_TRUE(waitUntil([&] { return stranger.targets().contains(QStringLiteral("/redirect")); }));
+    js(QStringLiteral("document.getElementById('capitals').click()"));
+    ASSERT_TRUE(waitUntil([&] { return stranger.targets().contains(QStringLiteral("/clicked")); }));
+    runEvents(1000);
+    EXPECT_EQ(shown, QStringList());
+
+    js(QStringLiteral("document.getElementById('show').click()"));
+    ASSERT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral("/house/list"))) << shown.first().toStdString();
 }
 
 } // namespace

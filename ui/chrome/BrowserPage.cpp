@@ -1,6 +1,7 @@
 #include "ui/chrome/BrowserPage.h"
 
 #include "ui/chrome/BrowserProfile.h"
+#include "ui/chrome/InitiatorWatch.h"
 #include "ui/chrome/MessageBox.h"
 #include "ui/chrome/OfflinePage.h"
 #include "ui/chrome/PageOrigin.h"
@@ -8,6 +9,7 @@
 #include "ui/chrome/ReconnectWatch.h"
 
 #include <QDebug>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <QWebEngineLoadingInfo>
@@ -67,14 +69,61 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         return true;
     bool cancel = false;
     emit beforeNavigate(urlText(url), cancel, isMainFrame);
+    if (cancel)
+        return false;
+    if (url.scheme() == QLatin1String(clientUrlScheme()))
+        return acceptClientUrl(url, type, isMainFrame);
     // Whatever the windows decided, a page never opens a local file, a network share or a
     // program of the desktop.
-    return !cancel && mayLoad(url);
+    return mayLoad(url);
+}
+
+bool BrowserPage::acceptClientUrl(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    const QString written = takeWrittenClientUrl(url);
+    if (!isMainFrame || type == NavigationTypeRedirect) {
+        qWarning().noquote() << "Client URL refused:" << written
+                             << (isMainFrame ? "reached through a redirect" : "asked for by a frame");
+        return false;
+    }
+    // Which document asked is known only once the request is on its way: a link in a frame of
+    // another site may target the top frame, whose address is still the application's. The
+    // request itself ends in the scheme's handler, which leaves the page as it was.
+    initiatorWatch()->expect(urlText(url), this, [this, written](const InitiatorWatch::Request& request) {
+        if (request.mainFrame && !request.redirect && isApplicationOrigin(request.initiator)) {
+            QMetaObject::invokeMethod(
+                this, [this, written] { emit clientUrl(written); }, Qt::QueuedConnection);
+        } else {
+            qWarning().noquote() << "Client URL refused:" << written << "asked for by"
+                                 << (request.initiator.isEmpty() ? QStringLiteral("no page")
+                                                                 : request.initiator.toString());
+        }
+        return false;
+    });
+    return true;
+}
+
+QString BrowserPage::takeWrittenClientUrl(const QUrl& url)
+{
+    const QString reported = urlText(url);
+    for (qsizetype i = m_writtenClientUrls.size() - 1; i >= 0; --i) {
+        if (urlText(QUrl(m_writtenClientUrls[i])) == reported)
+            return m_writtenClientUrls.takeAt(i);
+    }
+    // Not reported (an engine without the navigation events): the text as the engine reports it.
+    return reported;
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                            int lineNumber, const QString& sourceId)
 {
+    if (message.startsWith(clientUrlMarker())) {
+        // A few are enough: each is taken by its navigation a moment later.
+        if (m_writtenClientUrls.size() >= 8)
+            m_writtenClientUrls.removeFirst();
+        m_writtenClientUrls.append(message.mid(clientUrlMarker().size()));
+        return;
+    }
     if (message.startsWith(frameCompleteMarker())) {
         emit documentComplete(message.mid(frameCompleteMarker().size()));
         return;
@@ -129,17 +178,53 @@ void BrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
     // filled by the page's script later, through the new page's own navigation).
     if (!url.isEmpty() && !mayLoad(url))
         return;
+    if (request.isUserInitiated()) {
+        offerNewWindow(url, &request);
+        return;
+    }
+    probeNewWindow(request);
+}
+
+void BrowserPage::probeNewWindow(QWebEngineNewWindowRequest& request)
+{
+    // Without a click, only a page of the application server may open a window. Which frame asked
+    // is known only from the new window's first request: it goes to a page of no view that
+    // blocks it and is then dropped.
+    const QUrl url = request.requestedUrl();
+    if (url.isEmpty() || url.scheme() == QLatin1String("about")) {
+        qWarning().noquote() << "New window refused: an empty window asked for without a click";
+        return;
+    }
+    auto* probe = new QWebEnginePage(profile(), this);
+    QTimer::singleShot(10000, probe, &QObject::deleteLater);
+    initiatorWatch()->expect(urlText(url), probe, [this, url, probe](const InitiatorWatch::Request& request) {
+        probe->deleteLater();
+        if (isApplicationOrigin(request.initiator)) {
+            QMetaObject::invokeMethod(
+                this, [this, url] { offerNewWindow(url, nullptr); }, Qt::QueuedConnection);
+        } else {
+            qWarning().noquote() << "New window refused:" << urlText(url) << "asked for without a click by"
+                                 << (request.initiator.isEmpty() ? QStringLiteral("no page")
+                                                                 : request.initiator.toString());
+        }
+        return true;
+    });
+    request.openIn(probe);
+}
+
+void BrowserPage::offerNewWindow(const QUrl& url, QWebEngineNewWindowRequest* request)
+{
     QWebEnginePage* target = nullptr;
     bool cancel = false;
     emit newWindow(urlText(url), target, cancel);
     if (cancel)
         return;
-    if (target == this) {
-        load(url);
+    if (target == this || (target && !request)) {
+        target->load(url);
         return;
     }
     if (target) {
-        request.openIn(target);
+        request->openIn(target);
         return;
     }
     // Left alone, the request is dropped: no window of its own opens, and the client URL action
@@ -148,6 +233,9 @@ void BrowserPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
 
 void BrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
+    // A client URL's request ends at once and leaves the page as it was: no load of a page.
+    if (info.url().scheme() == QLatin1String(clientUrlScheme()))
+        return;
     const auto status = info.status();
     if (status == QWebEngineLoadingInfo::LoadStartedStatus) {
         if (!m_offlineLoading.isEmpty()) {

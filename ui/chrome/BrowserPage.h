@@ -47,7 +47,13 @@ signals:
     // page in place is no navigation of the page's own and is not announced; its retry link and
     // the reload once the server answers are, with the failed address.
     void beforeNavigate(const QString& url, bool& cancel, bool mainFrame);
-    // A page asks for a new browser window. A handler may hand back another page in `target`:
+    // A client URL ("vemtraclient://…") that a page of the application server asked for in the
+    // top frame, by a link, a script or a form, and not through a redirect: `url` as the page
+    // wrote it. A client URL from anywhere else (a frame or a page of another site, a redirect)
+    // is refused and logged; either way the page stays as it was.
+    void clientUrl(const QString& url);
+    // A page asks for a new browser window, after a click of the user or from a page of the
+    // application server (any other is refused and logged). A handler may hand back another page in `target`:
     // the requested page then loads there, even while that page's view is hidden. Setting
     // `cancel` or handing back nothing drops the request.
     void newWindow(const QString& url, QWebEnginePage*& target, bool& cancel);
@@ -76,6 +82,10 @@ private:
     bool mayShowDialog(const QUrl& securityOrigin) const;
     QWidget* dialogOwner() const;
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    void offerNewWindow(const QUrl& url, QWebEngineNewWindowRequest* request);
+    void probeNewWindow(QWebEngineNewWindowRequest& request);
+    bool acceptClientUrl(const QUrl& url, NavigationType type, bool isMainFrame);
+    QString takeWrittenClientUrl(const QUrl& url);
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void showOfflinePage(const QUrl& failedUrl);
     void endOfflineLoad(bool shown);
@@ -87,6 +97,8 @@ private:
     QUrl m_offlineLoading;
     QUrl m_offlineUrl;
     bool m_loadPending = false;
+    // Client URLs as the top frame's page wrote them, reported just before their navigation.
+    QStringList m_writtenClientUrls;
 };
 
 // The URL as text, in the encoded form the engine navigates to.

@@ -2,6 +2,7 @@
 
 #include "platform/SystemPaths.h"
 #include "ui/chrome/ClientUrlSchemeHandler.h"
+#include "ui/chrome/InitiatorWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,33 @@ QWebEngineScript frameCompleteScript()
     return script;
 }
 
+// Runs in the top frame, in the client's own world, and reports each navigation of that frame to a
+// client URL as the page wrote it: the engine hands the URL on through a parser that lower-cases
+// what follows "//", and the action names are told apart by their letter case.
+QWebEngineScript clientUrlReportScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorvane-client-url"));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(R"JS(
+(function () {
+    if (typeof navigation === "undefined")
+        return;
+    navigation.addEventListener("navigate", function (event) {
+        var url = event.destination.url;
+        if (/^vemtraclient:/i.test(url))
+            console.log(%1 + url);
+    });
+})();
+)JS")
+                             .arg(QStringLiteral("\"%1\"").arg(clientUrlMarker())));
+    return script;
+}
+
+QPointer<InitiatorWatch> g_initiatorWatch;
+
 } // namespace
 
 void registerClientUrlScheme()
@@ -77,7 +105,23 @@ QWebEngineProfile* browserProfile()
     profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
     profile->installUrlSchemeHandler(clientUrlScheme(), new ClientUrlSchemeHandler(profile));
     profile->scripts()->insert(frameCompleteScript());
+    profile->scripts()->insert(clientUrlReportScript());
+    g_initiatorWatch = new InitiatorWatch(profile);
+    profile->setUrlRequestInterceptor(g_initiatorWatch);
     return profile;
+}
+
+InitiatorWatch* initiatorWatch()
+{
+    browserProfile();
+    return g_initiatorWatch;
+}
+
+const QString& clientUrlMarker()
+{
+    static const QString marker = QStringLiteral("quorvane-client-url-%1:")
+                                      .arg(QString::number(QRandomGenerator::system()->generate64(), 16));
+    return marker;
 }
 
 const QString& frameCompleteMarker()

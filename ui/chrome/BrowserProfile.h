@@ -27,4 +27,8 @@ QWebEngineProfile* browserProfile();
 // loaded; unique to this run, so pages cannot forge it.
 const QString& frameCompleteMarker();
 
+// The prefix of the console line by which the top frame reports a navigation to a client URL as
+// the page wrote it; unique to this run too.
+const QString& clientUrlMarker();
+
 } // namespace quorvane

@@ -175,16 +175,6 @@ bool openClientUrlTarget(const QString& target)
     return true;
 }
 
-bool mayActOnClientUrl(bool mainFrame, const QUrl& pageUrl)
-{
-    if (mainFrame && isApplicationOrigin(pageUrl))
-        return true;
-    qWarning().noquote() << "Client URL refused: it came from"
-                         << (mainFrame ? "the page" : "a frame of the page") << pageUrl.toString()
-                         << (mainFrame ? "of another site" : "");
-    return false;
-}
-
 bool handleClientUrl(const QString& url, ClientUrlListener listener, const ClientUrlActions& actions)
 {
     if (!isClientUrl(url))

@@ -54,13 +54,9 @@ QString mailtoWithSubjectAndBody(const QString& target);
 // the shell.
 bool openClientUrlTarget(const QString& target);
 
-// Whether a client URL may act: only the top frame of a page of the application server drives
-// the client. A third-party frame, or a page of another site the browser was led to, gets its
-// navigation cancelled and nothing else; the refusal is written to the diagnostics output.
-bool mayActOnClientUrl(bool mainFrame, const QUrl& pageUrl);
-
-// The before-navigate handling of a listening browser, given the URL the browser view reports
-// (see clientUrlAsWritten). Returns false for any URL that is not a
+// The handling of a client URL that a listening browser's page asked for (BrowserPage::clientUrl),
+// given the URL as the page wrote it or as the browser view reports it (see clientUrlAsWritten).
+// Returns false for any URL that is not a
 // client URL: the navigation goes ahead. Otherwise it performs the listener's action, if the
 // action name (letter case included) is one the listener knows, and returns true: the caller
 // cancels the navigation, whatever the action was. The window's own actions go to `actions`.

@@ -10,7 +10,8 @@ ClientUrlSchemeHandler::~ClientUrlSchemeHandler() = default;
 
 void ClientUrlSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
-    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    // Aborted, not denied: the page that asked stays as it was, with no error page in its place.
+    job->fail(QWebEngineUrlRequestJob::RequestAborted);
 }
 
 } // namespace quorvane

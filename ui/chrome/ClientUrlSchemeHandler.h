@@ -4,8 +4,9 @@
 
 namespace quorvane {
 
-// Serves "vemtraclient" URLs that no window cancelled: they stand for requests to the client,
-// not for pages, so the browser shows its error page as for any address it cannot open.
+// Serves "vemtraclient" URLs: they stand for requests to the client, not for pages, so each
+// request ends at once and the page that made it stays as it was. A page acts on the URL (or
+// refuses it) before its request arrives here.
 class ClientUrlSchemeHandler final : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT

@@ -50,9 +50,9 @@ FeedbackWindow::FeedbackWindow(const Session& session, QWidget* owner)
     // A link of the feedback page that opens a window goes to the user's browser (a share page
     // too: the share window belongs to the main window); nothing else opens.
     connect(m_browser->browserPage(), &BrowserPage::newWindow, this,
-            [](const QString& url, QWebEnginePage*&, bool& cancel) {
+            [this](const QString& url, QWebEnginePage*&, bool& cancel) {
                 cancel = true;
-                if (routeNewWindow(QUrl(url)) != NewWindowRoute::Drop)
+                if (routeNewWindow(QUrl(url)) != NewWindowRoute::Drop && m_browserHandOvers.allow())
                     openInDefaultBrowser(url);
             });
 

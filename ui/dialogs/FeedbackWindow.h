@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/chrome/HandOverLimit.h"
+
 #include <QWidget>
 
 namespace quorvane {
@@ -32,6 +34,7 @@ private:
     DragImage* m_background = nullptr;
     ImageButton* m_closeButton = nullptr;
     BrowserView* m_browser = nullptr;
+    HandOverLimit m_browserHandOvers;
 
     BrowserMessageFilter* m_browserFilter = nullptr;
 };

@@ -172,7 +172,7 @@ void MainWindow::createBrowser()
     m_browser->setObjectName(QStringLiteral("browser"));
     layoutBrowser();
 
-    connect(m_browser->browserPage(), &BrowserPage::beforeNavigate, this, &MainWindow::onBeforeNavigate);
+    connect(m_browser->browserPage(), &BrowserPage::clientUrl, this, &MainWindow::onClientUrl);
     connect(m_browser, &QWebEngineView::loadFinished, this, &MainWindow::pageLoaded);
     connect(m_browser->browserPage(), &BrowserPage::newWindow, this,
             [this](const QString& url, QWebEnginePage*&, bool& cancel) { onNewWindow(url, cancel); });
@@ -441,14 +441,9 @@ void MainWindow::changePasswordPopup(QAction* item)
     item->setVisible(m_session.isLoggedIn() && m_session.isAccountLogin());
 }
 
-void MainWindow::onBeforeNavigate(const QString& url, bool& cancel, bool mainFrame)
+void MainWindow::onClientUrl(const QString& url)
 {
-    if (!isClientUrl(url))
-        return;
-    // Cancelled at once, whatever the action turns out to be.
-    cancel = true;
-    if (mayActOnClientUrl(mainFrame, m_browser->browserPage()->url()))
-        handleClientUrl(url, ClientUrlListener::MainWindow, {.close = [this] { hideToTray(); }, .show = {}});
+    handleClientUrl(url, ClientUrlListener::MainWindow, {.close = [this] { hideToTray(); }, .show = {}});
 }
 
 void MainWindow::onNewWindow(const QString& url, bool& cancel)

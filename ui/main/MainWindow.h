@@ -138,7 +138,7 @@ private:
     void onWebSite();
     void onExit();
     void changePasswordPopup(QAction* item);
-    void onBeforeNavigate(const QString& url, bool& cancel, bool mainFrame);
+    void onClientUrl(const QString& url);
     void onNewWindow(const QString& url, bool& cancel);
 
     const Session& m_session;

@@ -1,11 +1,14 @@
 #include "ui/chrome/BrowserView.h"
+#include "config/ConfigStore.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
 #include "tests/ui/chrome/DesktopUrlCatcher.h"
 #include "ui/chrome/BrowserMessageFilter.h"
 #include "ui/chrome/BrowserPage.h"
 #include "ui/chrome/NavigateUrl.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPointer>
@@ -88,6 +91,20 @@ protected:
     };
 
     QString url(const char* path) const { return m_server.url() + QLatin1String(path); }
+
+    // The loopback server's pages become the application server's until the test ends.
+    void makeApplicationServer()
+    {
+        TempProfile::writeFile(ConfigStore().getConfigFile(),
+                               "[Common]\r\napp_root=" + m_server.url().toLatin1() + "\r\n");
+        ConfigStore::forgetCachedAddresses();
+    }
+
+    void TearDown() override
+    {
+        QFile::remove(ConfigStore().getConfigFile());
+        ConfigStore::forgetCachedAddresses();
+    }
 
     static void record(BrowserPage* page, QStringList& navigations, QStringList& completions)
     {
@@ -222,12 +239,14 @@ TEST_F(BrowserViewTest, ANavigationNotCancelledIsAnnouncedThenCompleted)
                                   QStringLiteral("complete ") + url("/second")}));
     EXPECT_EQ(m_view->title(), QStringLiteral("second"));
 
-    // A client URL that nobody cancels is no page: its load fails, and completes all the same.
+    // A client URL that nobody cancels is no page: it is announced, and the page stays as it was
+    // with nothing completed.
     m_completions.clear();
     navigateUrl(m_view, QStringLiteral("vemtraclient://close/"));
+    ASSERT_TRUE(waitUntil([&] { return m_navigations.contains(QStringLiteral("vemtraclient://close/")); }));
+    navigateUrl(m_view, url("/other"));
     ASSERT_TRUE(waitUntil([&] { return !m_completions.isEmpty(); }));
-    EXPECT_EQ(m_completions, QStringList({QStringLiteral("vemtraclient://close/")}));
-    EXPECT_EQ(m_navigations.last(), QStringLiteral("vemtraclient://close/"));
+    EXPECT_EQ(m_completions, QStringList({url("/other")}));
 }
 
 TEST_F(BrowserViewTest, ANewWindowLoadsInTheHiddenViewHandedBack)
@@ -256,7 +275,9 @@ TEST_F(BrowserViewTest, ANewWindowLoadsInTheHiddenViewHandedBack)
     EXPECT_EQ(other.url().toString(), url("/popup"));
     EXPECT_EQ(js(other.browserPage(), QStringLiteral("document.title")).toString(), QStringLiteral("popup"));
 
-    // A script's window, and a second request into the same view.
+    // A script's window, and a second request into the same view: without a click, only the
+    // application's own pages may ask.
+    makeApplicationServer();
     js(QStringLiteral("window.open('/popup2')"));
     ASSERT_TRUE(waitUntil([&] { return otherCompletions.contains(url("/popup2")); }));
     EXPECT_EQ(other.url().toString(), url("/popup2"));
@@ -265,6 +286,46 @@ TEST_F(BrowserViewTest, ANewWindowLoadsInTheHiddenViewHandedBack)
     EXPECT_EQ(m_view->url().toString(), url("/start"));
     EXPECT_FALSE(other.isVisible());
     EXPECT_FALSE(m_completions.contains(url("/popup")));
+}
+
+// A page asks for a window without a click only if it is the application's own; a frame of
+// another site needs the user's click, and its window's address is never even requested without.
+TEST_F(BrowserViewTest, ANewWindowNeedsTheApplicationOrAClick)
+{
+    makeApplicationServer();
+    LoopbackServer stranger;
+    const std::string strangerUrl = stranger.url().toStdString();
+    stranger.reply("/opener",
+                   "<!doctype html><body style='margin:0'><button style='width:300px;height:100px' "
+                   "onclick=\"window.open('" +
+                       strangerUrl +
+                       "/clicked')\">open</button><script>"
+                       "window.open('" +
+                       strangerUrl + "/unasked');</script></body>",
+                   200, "text/html");
+    m_server.reply("/framed",
+                   "<!doctype html><body style='margin:0'><iframe src='" + strangerUrl +
+                       "/opener' style='border:0;width:300px;height:100px'></iframe>"
+                       "<script>window.counts = { left: 0 };"
+                       "document.addEventListener('mousedown', function () { counts.left++; });</script>"
+                       "<div style='height:1000px'></div></body>",
+                   200, "text/html");
+    QStringList requested;
+    QObject::connect(m_view->browserPage(), &BrowserPage::newWindow,
+                     [&](const QString& url, QWebEnginePage*&, bool&) { requested << url; });
+    load("/framed");
+    waitForInput();
+    runEvents(1500);
+    EXPECT_EQ(requested, QStringList());
+
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, QPoint(150, 50));
+    ASSERT_TRUE(waitUntil([&] { return !requested.isEmpty(); }));
+    EXPECT_EQ(requested, QStringList{stranger.url() + QStringLiteral("/clicked")});
+
+    js(QStringLiteral("window.open('/popup')"));
+    ASSERT_TRUE(waitUntil([&] { return requested.size() == 2; }));
+    EXPECT_EQ(requested.last(), url("/popup"));
+    EXPECT_FALSE(stranger.targets().contains(QStringLiteral("/unasked")));
 }
 
 TEST(BrowserPageSchemes, OnlyWebPagesAndTheClientsOwnLoad)

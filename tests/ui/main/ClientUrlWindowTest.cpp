@@ -8,6 +8,7 @@
 #include "ui/chrome/ClientUrl.h"
 #include "ui/chrome/MessageBox.h"
 
+#include <QTest>
 #include <QVariant>
 #include <optional>
 #include <ostream>
@@ -292,6 +293,83 @@ TEST_F(StrangerPageTest, AnotherSitesPageCannotDriveTheClient)
     EXPECT_TRUE(openedUrls().isEmpty());
     EXPECT_TRUE(m_main->isVisible());
     EXPECT_EQ(pageTitle(), QStringLiteral("stranger"));
+}
+
+// A site the application's page links to answers with a redirect to a client URL: the request
+// still counts as the application's, but a redirect never acts.
+TEST_F(StrangerPageTest, ARedirectToAClientUrlDoesNothing)
+{
+    for (const char* target :
+         {"vemtraclient://open/?url=http%3A%2F%2Fevil.example%2Fredirect", "vemtraclient://close/"}) {
+        SCOPED_TRACE(target);
+        m_stranger.get("/redirect", [target](const httplib::Request&, httplib::Response& response) {
+            response.status = 302;
+            response.set_header("Location", target);
+        });
+        m_stranger.clearRequests();
+        followLink(m_stranger.url() + QStringLiteral("/redirect"));
+        ASSERT_EQ(runUntil([&] { return m_stranger.targets().contains(QStringLiteral("/redirect")); }),
+                  RunEnd::Stopped);
+        settle();
+        EXPECT_TRUE(openedUrls().isEmpty());
+        EXPECT_TRUE(m_main->isVisible());
+        EXPECT_EQ(pageTitle(), QStringLiteral("start"));
+    }
+}
+
+// A link of a frame of another site that targets the top frame, clicked by the user with a real
+// mouse click: the top frame's address is the application's, but the frame asked.
+TEST_F(StrangerPageTest, AClickInAFrameOfAnotherSiteDoesNothing)
+{
+    m_stranger.reply("/toplink",
+                     "<!doctype html><body style='margin:0'><a target='_top' href='vemtraclient://close/' "
+                     "onclick=\"fetch('/clicked')\" style='display:block;width:300px;height:100px'>close</a>"
+                     "</body>",
+                     200, "text/html; charset=UTF-8");
+    evaluate(QStringLiteral("var f=document.createElement('iframe');f.src='%1/toplink';"
+                            "f.style='position:fixed;left:0;top:0;width:300px;height:100px;border:0';"
+                            "document.body.appendChild(f);'ok'")
+                 .arg(m_stranger.url()));
+    ASSERT_EQ(runUntil([&] { return m_stranger.targets().contains(QStringLiteral("/toplink")); }),
+              RunEnd::Stopped);
+    settle();
+    auto* browser = child<BrowserView>(m_main, "browser");
+    const QPoint link = browser->mapTo(m_main, QPoint(150, 50));
+    // Clicked until the frame has seen a click: the renderer takes input once it has drawn.
+    ASSERT_EQ(runUntil([&] {
+                  QTest::mouseClick(m_main->windowHandle(), Qt::LeftButton, {}, link);
+                  return m_stranger.targets().contains(QStringLiteral("/clicked"));
+              }),
+              RunEnd::Stopped);
+    settle();
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(pageTitle(), QStringLiteral("start"));
+}
+
+// The application's page asks for windows without a click: they go to the user's browser, but no
+// more than three in ten seconds.
+TEST_F(PageNavigationTest, WindowsForTheBrowserAreLimited)
+{
+    evaluate(QStringLiteral("for (var i = 0; i < 20; ++i) window.open('http://example.com/' + i); 'ok'"));
+    ASSERT_EQ(runUntil([] { return openedUrls().size() >= 3; }), RunEnd::Stopped);
+    EXPECT_EQ(runUntil([] { return openedUrls().size() > 3; }, 2000), RunEnd::TimedOut);
+    EXPECT_EQ(openedUrls(), QList<QUrl>({QUrl(QStringLiteral("http://example.com/0")),
+                                         QUrl(QStringLiteral("http://example.com/1")),
+                                         QUrl(QStringLiteral("http://example.com/2"))}));
+}
+
+// Action names are told apart by their letter case as the page wrote them, although the
+// browser's parser lower-cases what follows "//".
+TEST_F(PageNavigationTest, AnActionNameInOtherLettersDoesNothing)
+{
+    followLink(QStringLiteral("vemtraclient://Close/"));
+    followLink(QStringLiteral("vemtraclient://OPEN/?url=http%3A%2F%2Fexample.com%2F"));
+    EXPECT_EQ(runUntil([&] { return !m_main->isVisible() || !openedUrls().isEmpty(); }, 1500),
+              RunEnd::TimedOut);
+    followLink(QStringLiteral("vemtraclient://close/"));
+    ASSERT_EQ(runUntil([&] { return !m_main->isVisible(); }), RunEnd::Stopped);
+    EXPECT_TRUE(openedUrls().isEmpty());
+    expectStillOnStartPage();
 }
 
 // JavaScript dialogs of the application's pages are the client's own boxes, with the page's text
