@@ -114,6 +114,11 @@ bool ServerApi::isSuccess(const pugi::xml_document& document)
     return getNodeText(document, QStringLiteral("/responsed/code")) == QLatin1String("0");
 }
 
+bool ServerApi::isZeroCode(const pugi::xml_document& document)
+{
+    return getResultCode(document) == 0;
+}
+
 int ServerApi::getResultCode(const pugi::xml_document& document)
 {
     const QString code = getNodeText(document, QStringLiteral("/responsed/code"));
@@ -202,14 +207,14 @@ void ServerApi::abort()
     m_httpClient->abort();
 }
 
-void ServerApi::requireSignInReply()
+void ServerApi::requireSignInReply(bool (ServerApi::*signsIn)(const pugi::xml_document&))
 {
     // A sign-in is only as good as its token: a success without one (or with a code that is more
     // than text) would sign the user in with "token=0" or "token=", and every page after it
     // would fail. Such a reply is as unreadable as any other that is not this service's.
     if (!holdsTextAlone(m_xmlDocument, QStringLiteral("/responsed/code")))
         throw Failure(QStringLiteral("The server's reply holds a code that is not plain text"));
-    if (getResultCode(m_xmlDocument) != 0)
+    if (!(this->*signsIn)(m_xmlDocument))
         return;
     // "0" is what a missing token reads as, and the session's own mark of no session.
     const QString token = getNodeText(m_xmlDocument, QStringLiteral("/responsed/token")).trimmed();
@@ -221,7 +226,7 @@ void ServerApi::requireSignInReply()
 LoginReply ServerApi::readLoginReply(bool readRole)
 {
     std::lock_guard lock(m_operationMutex);
-    requireSignInReply();
+    requireSignInReply(&ServerApi::isZeroCode);
     LoginReply response;
     response.code = getResultCode(m_xmlDocument);
     if (response.code != 0)
@@ -236,7 +241,7 @@ LoginReply ServerApi::readLoginReply(bool readRole)
 Reply ServerApi::readRegisterReply()
 {
     std::lock_guard lock(m_operationMutex);
-    requireSignInReply();
+    requireSignInReply(&ServerApi::isSuccess);
     Reply response;
     if (isSuccess(m_xmlDocument)) {
         response.success = true;

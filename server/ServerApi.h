@@ -43,6 +43,7 @@ public:
     bool isSuccess(const pugi::xml_document& document);
     // The code as a decimal integer, -1 when it is not one.
     int getResultCode(const pugi::xml_document& document);
+    bool isZeroCode(const pugi::xml_document& document); // a sign-in's reading of success
 
     LoginReply userLogin(const QString& userName, const QString& password);
     LoginReply weiboLogin(const QString& userName, const QString& password);
@@ -56,7 +57,9 @@ public:
     // What the operations make of the reply in the object's document: each operation runs its
     // reading step right after invokeRemote. Tests and fuzzers feed a reply with loadReply and
     // call them directly.
-    void requireSignInReply();                         // code as text, and a token with a success
+    // A code of plain text, and a token with a reply that `signsIn` takes for a success (a sign-in
+    // reads the code as a number, a registration as the text "0").
+    void requireSignInReply(bool (ServerApi::*signsIn)(const pugi::xml_document&));
     LoginReply readLoginReply(bool readRole);          // userLogin (with the role), weiboLogin
     Reply readRegisterReply();                         // userRegister
     Reply readInformationReply(const QString& appUrl); // getInformationList

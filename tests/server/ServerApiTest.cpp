@@ -241,6 +241,10 @@ TEST_F(ServerApiTest, ReadingReplies)
          weibo, "failure"},
         {"registration without a token", envelope("<code>0</code><msg>ignored</msg>"), reg, "failure"},
         {"registration with an empty token", envelope("<code>0</code><token/>"), reg, "failure"},
+        // A registration's success is the text "0"; a sign-in's is any code that reads as 0.
+        {"registration refused with code 00", envelope("<code>00</code><msg>M</msg>"), reg,
+         "success=0 msg=M token= url= size=0x0/0"},
+        {"sign-in with code 00 and no token", envelope("<code>00</code><msg>M</msg>"), login, "failure"},
         {"microblog sign-in reads no role", envelope("<code>0</code><token>TK</token><role>2</role>"), weibo,
          "code=0 token=TK role= msg="},
         {"registration", envelope("<code>0</code><token>TK</token><msg>ignored</msg>"), reg,
