@@ -92,11 +92,12 @@ QString SelfUpdate::fetchVersion(HttpClient& http) const
     const QString url = ConfigStore().getDownUrl() + QStringLiteral("/quorvane") +
                         QStringLiteral("_version.txt?v=") + CLIENT_VERSION;
     try {
-        const QByteArray body = http.get(url);
-        const QString text = fromAnsi(body);
+        const QString text = fromAnsi(http.get(url));
         // A body that is no text in the code page (saved as UTF-16, binary data) names no
-        // version: its first bytes would otherwise compare as newer than any.
-        if (body.contains('\0') || text.contains(QChar::ReplacementCharacter))
+        // version: its first bytes would otherwise compare as newer than any. Only the version's
+        // 18 characters are compared; what follows (a line end, a note in UTF-8) is carried along.
+        const QString version = text.left(18);
+        if (version.contains(QChar(0)) || version.contains(QChar::ReplacementCharacter))
             return kFailureValue;
         return text;
     } catch (const Failure&) {

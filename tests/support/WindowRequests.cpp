@@ -18,6 +18,11 @@ bool anyRequestRunning()
                 return true;
         }
     }
+    // A request that outlives its window without an owner belongs to the application.
+    for (const RequestRunner* runner : qApp->findChildren<RequestRunner*>(Qt::FindDirectChildrenOnly)) {
+        if (runner->running())
+            return true;
+    }
     return false;
 }
 

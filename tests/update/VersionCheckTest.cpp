@@ -72,6 +72,22 @@ TEST_F(VersionCheckTest, VersionFileThatIsNoTextGivesZero)
     EXPECT_TRUE(m_reported.isEmpty());
 }
 
+// Only the version's 18 characters must be text of the code page: a publisher's note after it,
+// in UTF-8 or anything else, is carried along and never stops an update.
+TEST_F(VersionCheckTest, TextAfterTheVersionIsCarriedAlong)
+{
+    HttpClient http(SelfUpdate::versionLimits());
+    for (const QByteArray& tail : {QByteArray("\r\n") + QStringLiteral("新版本：修复了登录问题").toUtf8(),
+                                   QByteArray("\n\0\xFF\xFE", 4), QByteArray(" \x80")}) {
+        SCOPED_TRACE(tail.toHex().toStdString());
+        serveVersion(QByteArray("99.00.201205281430") + tail);
+        const QString version = m_upgrade.fetchVersion(http);
+        EXPECT_TRUE(version.startsWith(QStringLiteral("99.00.201205281430"))) << version.toStdString();
+        EXPECT_GT(version.size(), 18);
+        EXPECT_TRUE(SelfUpdate::isNewerVersion(version));
+    }
+}
+
 TEST_F(VersionCheckTest, AnyFailureGivesZero)
 {
     HttpClient http;

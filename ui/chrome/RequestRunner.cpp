@@ -61,6 +61,13 @@ void RequestRunner::cancel()
         m_cancel->cancel();
 }
 
+void RequestRunner::finishAfterClose(QObject* keeper)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    setParent(keeper);
+}
+
 void RequestRunner::stopWorker()
 {
     if (!m_worker.joinable())

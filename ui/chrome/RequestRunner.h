@@ -77,6 +77,11 @@ public:
     // Cancels a running request: its answer is dropped.
     void cancel();
 
+    // For a request that changes something on the server, whose answer must be recorded whatever
+    // the window does: from now on closing the window no longer cancels it, and the runner belongs
+    // to `keeper`, so that it outlives a window that is destroyed when it closes.
+    void finishAfterClose(QObject* keeper);
+
 signals:
     void started();
     void finished();

@@ -11,8 +11,10 @@
 #include "ui/dialogs/DialogLook.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <exception>
 
@@ -76,16 +78,26 @@ ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* owner)
     setTabOrder(m_edtNewPassword2, m_btnChange);
     setTabOrder(m_btnChange, m_btnCancel);
 
-    // "取消" and the title bar's close button stay usable while the server is asked.
+    // "取消" and the title bar's close button stay usable while the server is asked. Closing the
+    // window does not take the request back: the server may change the password all the same,
+    // and the saved login must follow it, or the next automatic sign-in fails.
     m_requests =
         new RequestRunner(this, {m_edtOldPassword, m_edtNewPassword, m_edtNewPassword2, m_btnChange});
+    m_requests->finishAfterClose(owner ? static_cast<QObject*>(owner) : QCoreApplication::instance());
 
     connect(m_btnChange, &QPushButton::clicked, this, &ChangePasswordDialog::changePassword);
     connect(m_btnCancel, &QPushButton::clicked, this, &ChangePasswordDialog::cancel);
     m_edtOldPassword->setFocus();
 }
 
-ChangePasswordDialog::~ChangePasswordDialog() {}
+ChangePasswordDialog::~ChangePasswordDialog()
+{
+    // A request on the wire finishes without this window; its runner goes once it has.
+    if (m_requests->running())
+        connect(m_requests, &RequestRunner::finished, m_requests, &QObject::deleteLater);
+    else
+        delete m_requests;
+}
 
 void ChangePasswordDialog::changePassword()
 {
@@ -110,12 +122,20 @@ void ChangePasswordDialog::changePassword()
     const QString token = session.getToken();
     const QString oldPassword = m_edtOldPassword->text();
     const QString newPassword = m_edtNewPassword->text();
+    QPointer<ChangePasswordDialog> window(this);
     m_requests->start(
         [&session, userName, oldPassword, newPassword, token] {
             return session.getApi().changePassword(userName, oldPassword, newPassword, token);
         },
-        [this, newPassword](const RequestOutcome<QString>& outcome) {
-            readAnswer(outcome.get(), newPassword);
+        [window, &session, newPassword](const RequestOutcome<QString>& outcome) {
+            if (window) {
+                window->readAnswer(outcome.get(), newPassword);
+                return;
+            }
+            // The window was closed meanwhile: the user hears nothing, but a changed password is
+            // saved as it would have been.
+            if (outcome.get().isEmpty())
+                storeNewPassword(session, newPassword);
         });
 }
 
@@ -130,7 +150,7 @@ void ChangePasswordDialog::readAnswer(const QString& refusal, const QString& new
     // follow, and learns about that afterwards.
     std::exception_ptr storeFailure;
     try {
-        storeNewPassword(newPassword);
+        storeNewPassword(m_session, newPassword);
     } catch (...) {
         storeFailure = std::current_exception();
     }
@@ -159,13 +179,13 @@ void ChangePasswordDialog::showError(const QString& text, QLineEdit* field)
     field->setFocus();
 }
 
-void ChangePasswordDialog::storeNewPassword(const QString& newPassword)
+void ChangePasswordDialog::storeNewPassword(const Session& session, const QString& newPassword)
 {
     const ConfigStore config;
     const SavedLogin saved = config.loadConfigInfo();
     // Only a remembered password is stored; the session keeps the one it signed in with.
     if (saved.rememberPass)
-        config.saveAccount(m_session.getUserName(), newPassword, saved.userType);
+        config.saveAccount(session.getUserName(), newPassword, saved.userType);
 }
 
 void showChangePasswordWindow(Session& session, QWidget* owner)

@@ -27,7 +27,7 @@ public:
 
     // Checks the fields and asks the server to change the password, with the fields disabled
     // until it answers. A request that fails goes to the application's error display and leaves
-    // the window as it was; closing the window cancels it.
+    // the window as it was; closing the window lets it finish, and a changed password is saved.
     void changePassword();
     void cancel();
 
@@ -50,7 +50,7 @@ private:
     // The server's answer: empty when the password was changed, else its refusal.
     void readAnswer(const QString& refusal, const QString& newPassword);
     void showError(const QString& text, QLineEdit* field);
-    void storeNewPassword(const QString& newPassword);
+    static void storeNewPassword(const Session& session, const QString& newPassword);
 };
 
 // The menus' command (for an account session only): brings the open window to the front, or

@@ -11,6 +11,7 @@
 #include "ui/share/SharePageUrl.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QShowEvent>
 
 namespace quorvane {
@@ -109,9 +110,10 @@ void ShareWindow::fitToShareType(const QString& shareType)
 void ShareWindow::reportShare(const QString& shareType)
 {
     // The server's answer is of no interest; a failure to reach it goes to the error display.
-    // The report runs on after this window has closed, so its runner belongs to the owner.
-    QWidget* keeper = parentWidget() ? parentWidget() : this;
-    auto* runner = new RequestRunner(keeper);
+    // The report runs on after this window has closed, so its runner belongs to the owner; it
+    // watches no window, so that the owner hiding to the tray does not cancel it either.
+    auto* runner = new RequestRunner();
+    runner->setParent(parentWidget() ? static_cast<QObject*>(parentWidget()) : QCoreApplication::instance());
     connect(runner, &RequestRunner::finished, runner, &QObject::deleteLater);
     Session& session = m_session;
     runner->start(

@@ -19,6 +19,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
 namespace quorvane {
 
 namespace {
@@ -256,19 +262,27 @@ TEST_F(ChangePasswordDialogTest, FailedRequestRaisesAndKeepsTheWindow)
 }
 
 // While the server keeps its answer back, the fields and the change button are disabled and a
-// second click sends nothing; closing the window cancels the request.
-TEST_F(ChangePasswordDialogTest, AWaitingChangeDisablesTheFieldsAndClosingCancelsIt)
+// second click sends nothing. Closing the window ends it at once, but not the request: the server
+// changes the password all the same, and the saved login follows it.
+TEST_F(ChangePasswordDialogTest, AWaitingChangeDisablesTheFieldsAndFinishesAfterTheClose)
 {
     saveLogin(true);
-    const QString before = iniValue("passwd");
-    m_server.stall(kChangePassword);
+    std::atomic<bool> release{false};
+    // The server's thread lets go whatever happens to the test.
+    const std::unique_ptr<void, std::function<void(void*)>> letGo(&release,
+                                                                  [&release](void*) { release = true; });
+    m_server.get(kChangePassword, [&release](const httplib::Request&, httplib::Response& response) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.set_content("<responsed><code>0</code></responsed>", "text/xml");
+    });
     ChangePasswordDialog* window = open();
     ASSERT_TRUE(window);
     QPointer<ChangePasswordDialog> alive(window);
     fill(window, QStringLiteral("old-secret"), QStringLiteral("brand-new"), QStringLiteral("brand-new"));
     auto* change = child<QPushButton>(window, "btnChange");
     change->click();
-    ASSERT_TRUE(m_server.waitForRequests(1));
+    ASSERT_TRUE(waitUntil([&] { return !m_server.requests().isEmpty(); }));
     for (const char* name : {"edtOldPassword", "edtNewPassword", "edtNewPassword2", "btnChange"})
         EXPECT_FALSE(child<QWidget>(window, name)->isEnabled()) << name;
     EXPECT_TRUE(child<QPushButton>(window, "btnCancel")->isEnabled());
@@ -282,10 +296,15 @@ TEST_F(ChangePasswordDialogTest, AWaitingChangeDisablesTheFieldsAndClosingCancel
             return !alive;
         },
         2000));
+    EXPECT_EQ(ConfigStore().loadConfigInfo().password, QStringLiteral("old-secret"));
+
+    release = true;
+    EXPECT_TRUE(waitForWindowRequests());
+    processEvents();
     EXPECT_EQ(m_server.requests().size(), 1);
+    EXPECT_EQ(ConfigStore().loadConfigInfo().password, QStringLiteral("brand-new"));
     EXPECT_EQ(MessageBox::takeShown().size(), 0);
     EXPECT_EQ(takeEscapedFailures(), QStringList());
-    EXPECT_EQ(iniValue("passwd"), before);
 }
 
 TEST_F(ChangePasswordDialogTest, SavedLoginThatCannotBeWrittenIsReportedAfterTheSuccess)

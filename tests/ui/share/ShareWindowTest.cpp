@@ -16,11 +16,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace quorvane {
 
@@ -226,6 +231,45 @@ TEST_F(ShareWindowTest, SuccessPageReportsTheSharedType)
     ASSERT_TRUE(waitUntil([&] { return m_completions.size() > before; }));
     ASSERT_TRUE(waitForWindowRequests());
     EXPECT_EQ(shareReports(), QStringList({report("2"), report("2")}));
+}
+
+// The report may have to wait for its turn while the polling thread's request holds the session.
+// Meanwhile the main window hides to the tray (a close event on the share window's owner): the
+// report is still sent.
+TEST_F(ShareWindowTest, AReportWaitingForItsTurnOutlivesTheOwnerHidingToTheTray)
+{
+    std::atomic<bool> release{false};
+    m_server.get("/quorvane2/information/getInformationList",
+                 [&release](const httplib::Request&, httplib::Response& response) {
+                     while (!release)
+                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                     response.set_content("<responsed><code>0</code></responsed>", "text/xml");
+                 });
+    std::thread poll([this] {
+        try {
+            m_session.getInformationList();
+        } catch (const std::exception&) {
+        }
+    });
+    const auto letGo = qScopeGuard([&] {
+        release = true;
+        poll.join();
+    });
+    ASSERT_TRUE(waitUntil([&] { return !m_server.targets().isEmpty(); }));
+
+    QWidget owner;
+    owner.show();
+    ShareWindow* window = create(&owner);
+    navigateUrl(child<BrowserView>(window, "browser"),
+                QStringLiteral("http://service.weibo.com/share/success.php?urlpara=") +
+                    encoded("http://127.0.0.1/house/detail?id=7&shareType=2"));
+    ASSERT_TRUE(waitUntil([&] { return !m_completions.isEmpty(); }));
+    owner.close();
+    processEvents();
+
+    release = true;
+    ASSERT_TRUE(waitForWindowRequests());
+    EXPECT_EQ(shareReports(), QStringList({report("2")}));
 }
 
 TEST_F(ShareWindowTest, SuccessPageWithoutTypeReportsAnEmptyOne)
