@@ -33,6 +33,26 @@ void centreWindowOn(QWidget* window, const QRect& area)
     window->move(placed.topLeft());
 }
 
+QRect fitIntoWorkArea(const QSize& size, const QRect& work, const QPoint* topLeft)
+{
+    QRect placed(QPoint(0, 0), size.boundedTo(work.size()));
+    if (topLeft)
+        placed.moveTopLeft(*topLeft);
+    else
+        placed.moveCenter(work.center());
+    placed.moveRight(qMin(placed.right(), work.right()));
+    placed.moveBottom(qMin(placed.bottom(), work.bottom()));
+    placed.moveLeft(qMax(placed.left(), work.left()));
+    placed.moveTop(qMax(placed.top(), work.top()));
+    return placed;
+}
+
+QRect workAreaOf(const QWidget* window)
+{
+    QScreen* screen = window->isVisible() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void centreOnScreen(QWidget* window)
 {
     centreOnScreenOf(window, nullptr);

@@ -19,8 +19,10 @@
 #include "ui/chrome/PageRest.h"
 #include "ui/chrome/SkinBitmap.h"
 #include "ui/chrome/TitleBar.h"
+#include "ui/chrome/WindowPlacement.h"
 #include "ui/chrome/WindowRegion.h"
 #include "ui/main/CompanyWebSite.h"
+#include "ui/main/NoBrowserNotice.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 #include <memory>
 
@@ -156,6 +159,8 @@ void MainWindow::createTitleBar()
     m_minimizeButton = addButton(m_titleBar, "minimizeButton", "MIN", minimizeTip(), {912, 8});
     m_closeButton = addButton(m_titleBar, "closeButton", "CLOSE", closeTip(), {946, 8});
 
+    m_titleShift = 0;
+    shiftTitleBarItems();
     m_imgEmail->installEventFilter(this);
     m_labFeedback->installEventFilter(this);
     connect(m_optionButton, &ImageButton::clicked, this, &MainWindow::onOptionClicked);
@@ -233,13 +238,26 @@ void MainWindow::createTrayIcon()
 {
     m_trayIcon = new QSystemTrayIcon(applicationIcon(), this);
     m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
-    m_trayIcon->setToolTip(QStringLiteral("Quorvane"));
+    m_trayIcon->setToolTip(trayToolTip());
     m_trayIcon->setContextMenu(m_trayMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             emit openRequested();
     });
     m_trayIcon->show();
+}
+
+QString MainWindow::trayToolTip() const
+{
+    return m_trayNotice.isEmpty() ? QStringLiteral("Quorvane") : m_trayNotice;
+}
+
+void MainWindow::showTrayNotice(const QString& notice)
+{
+    // The sign-in may say so before the tray icon is made; the icon then starts with it.
+    m_trayNotice = notice;
+    if (m_trayIcon)
+        m_trayIcon->setToolTip(trayToolTip());
 }
 
 bool MainWindow::event(QEvent* event)
@@ -296,14 +314,55 @@ void MainWindow::placeUserName()
 void MainWindow::bringToFront()
 {
     if (!m_placed) {
-        // Centred on the screen when first shown.
+        // Centred on the work area when first shown, and made smaller where the screen is (a
+        // small screen at a large scale): all of a borderless window must be on the screen.
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->geometry().center() - rect().center());
+        const QRect work = workAreaOf(this);
+        if (!work.isEmpty())
+            setGeometry(fitIntoWorkArea(kClientSize, work));
+        if (QWindow* handle = windowHandle())
+            connect(handle, &QWindow::screenChanged, this, &MainWindow::fitToScreen);
+        if (QScreen* shownOn = screen())
+            m_screenArea =
+                connect(shownOn, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
     }
     showNormal();
     raise();
     activateWindow();
+}
+
+void MainWindow::fitToScreen()
+{
+    // The screen, its work area or its scale has changed: the window stays where it was as far as
+    // the new area allows, and takes back its own size where there is room.
+    if (QScreen* screen = windowHandle() ? windowHandle()->screen() : nullptr) {
+        disconnect(m_screenArea);
+        m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
+    }
+    const QRect work = workAreaOf(this);
+    if (work.isEmpty())
+        return;
+    const QPoint topLeft = pos();
+    const QRect placed = fitIntoWorkArea(kClientSize, work, &topLeft);
+    if (placed != geometry())
+        setGeometry(placed);
+}
+
+void MainWindow::shiftTitleBarItems()
+{
+    if (!m_titleBar)
+        return;
+    // In a window narrower than its own width the buttons and links keep to the right-hand edge;
+    // the title picture on the left gives way under them.
+    const int shift = qMin(0, width() - kClientSize.width());
+    const int by = shift - m_titleShift;
+    m_titleShift = shift;
+    if (by == 0)
+        return;
+    for (QWidget* item : std::initializer_list<QWidget*>{
+             m_labWelcome, m_labUserName, m_imgCertified, m_imgSplit, m_imgEmail, m_labFeedback,
+             m_titleSeparator, m_optionButton, m_minimizeButton, m_closeButton})
+        item->move(item->x() + by, item->y());
 }
 
 void MainWindow::hideToTray()
@@ -357,6 +416,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_titleBar)
         m_titleBar->setGeometry(0, 0, width(), kTitleHeight);
+    shiftTitleBarItems();
     if (m_loginStarted)
         layoutBrowser();
     updateRegion();
@@ -425,8 +485,10 @@ void MainWindow::onCloseClicked()
 
 void MainWindow::onWebSite()
 {
-    // The default browser, not the embedded one; its answer is of no interest.
-    openInDefaultBrowser(companyWebSite());
+    // The default browser, not the embedded one. A desktop without one would leave the user's
+    // click without any answer.
+    if (!openInDefaultBrowser(companyWebSite()))
+        tellNoBrowser(this);
 }
 
 void MainWindow::onExit()
@@ -443,7 +505,12 @@ void MainWindow::changePasswordPopup(QAction* item)
 
 void MainWindow::onClientUrl(const QString& url)
 {
+    // "open" hands its address to the default browser on the page's behalf; the user clicked for
+    // it and hears when no browser took it.
+    const BrowserHandOverWatch handOver;
     handleClientUrl(url, ClientUrlListener::MainWindow, {.close = [this] { hideToTray(); }, .show = {}});
+    if (handOver.failed())
+        tellNoBrowser(this);
 }
 
 void MainWindow::onNewWindow(const QString& url, bool& cancel)

@@ -64,6 +64,9 @@ public:
     void setHiddenPageDiscardDelay(std::chrono::milliseconds delay);
     // Shows the window in its normal state on top and makes it the active window.
     void bringToFront();
+    // What the tray icon's tip tells besides the client's name: `notice` (that the sign-in
+    // waits, say) until it is called again with an empty text, which gives back "Quorvane".
+    void showTrayNotice(const QString& notice);
 
     bool allowClose() const { return m_allowClose; }
 
@@ -126,9 +129,12 @@ private:
     void createBrowser();
     void createMenus();
     void createTrayIcon();
+    QString trayToolTip() const;
     void publishHandle();
 
     void placeUserName();
+    void fitToScreen();
+    void shiftTitleBarItems();
     void layoutBrowser();
     void updateRegion();
 
@@ -148,7 +154,12 @@ private:
     bool m_pageRequested = false;
     bool m_allowClose = true;
     bool m_placed = false;
+    // How far the title bar's right-hand items stand left of their places in a window that had to
+    // be made narrower than its own width to fit its screen.
+    int m_titleShift = 0;
+    QMetaObject::Connection m_screenArea;
     bool m_handlePublished = false;
+    QString m_trayNotice;
     // The title-bar link (envelope or "意见反馈") that the left button went down on.
     QPointer<QWidget> m_pressedLink;
 };

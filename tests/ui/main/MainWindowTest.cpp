@@ -148,6 +148,30 @@ TEST_F(MainWindowTest, ResizingKeepsTheRoundedCornersAndTheBrowserInPlace)
     EXPECT_EQ(shot.pixelColor(600, 798), kBorderLineColor);
 }
 
+// The window opens inside the work area; made narrower than its own width (a small screen at a
+// large scale), its buttons and links keep to the right-hand edge, and come back with the width.
+TEST_F(MainWindowTest, ANarrowWindowKeepsItsTitleBarButtonsOnTheRight)
+{
+    MainWindow& main = signInAutomatically();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(main.frameGeometry()))
+        << main.frameGeometry().x() << "," << main.frameGeometry().y();
+    const struct
+    {
+        const char* name;
+        int x;
+    } items[] = {{"closeButton", 946}, {"minimizeButton", 912}, {"optionButton", 885}, {"labFeedback", 817}};
+    main.resize(640, 512);
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(child<QWidget>(main, item.name)->x(), item.x - 355);
+    }
+    main.resize(995, 724);
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(child<QWidget>(main, item.name)->x(), item.x);
+    }
+}
+
 TEST_F(MainWindowTest, RightClicksInsideTheBrowserNeverReachIt)
 {
     MainWindow& main = signInAutomatically();
