@@ -2,12 +2,34 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 namespace quorvane {
 
 // Opens a URL in the user's default browser; false when no handler could be started.
 bool openInDefaultBrowser(const QString& url);
+
+// Notes, while it lives, whether the desktop refused an address that openInDefaultBrowser handed
+// over on this thread. A window that lets shared code open an address (a page's "open" link)
+// learns of a refusal that the shared code keeps to itself. Watches may nest; each hears of
+// every refusal while it lives.
+class BrowserHandOverWatch final
+{
+    Q_DISABLE_COPY_MOVE(BrowserHandOverWatch)
+
+public:
+    BrowserHandOverWatch();
+    ~BrowserHandOverWatch();
+
+    bool failed() const { return m_failed; }
+
+private:
+    friend bool openInDefaultBrowser(const QString& url);
+
+    BrowserHandOverWatch* m_outer = nullptr;
+    bool m_failed = false;
+};
 
 // How a program started with startProgramAndWaitForReady came along.
 enum class ProgramStart

@@ -28,6 +28,9 @@ constexpr int kPkexecNotAuthorised = 127;
 
 constexpr int kPollSliceMs = 100;
 
+// The innermost watch of this thread.
+thread_local BrowserHandOverWatch* t_handOverWatch = nullptr;
+
 // The code of a child that ended, or -1 for one that was killed.
 int exitCodeOf(int status)
 {
@@ -38,7 +41,22 @@ int exitCodeOf(int status)
 
 bool openInDefaultBrowser(const QString& url)
 {
-    return QDesktopServices::openUrl(QUrl(url));
+    const bool opened = QDesktopServices::openUrl(QUrl(url));
+    if (!opened) {
+        for (BrowserHandOverWatch* watch = t_handOverWatch; watch; watch = watch->m_outer)
+            watch->m_failed = true;
+    }
+    return opened;
+}
+
+BrowserHandOverWatch::BrowserHandOverWatch() : m_outer(t_handOverWatch)
+{
+    t_handOverWatch = this;
+}
+
+BrowserHandOverWatch::~BrowserHandOverWatch()
+{
+    t_handOverWatch = m_outer;
 }
 
 ProgramStart startProgramAndWaitForReady(const QString& program, const QStringList& arguments, bool elevated,

@@ -3,6 +3,7 @@
 #include "tests/support/TestApplication.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QObject>
 
 namespace quorvane {
@@ -26,20 +27,33 @@ UrlCatcher* catcher = nullptr;
 const char* const kSchemes[] = {"",    "http", "https",      "mailto",      "file",
                                 "ftp", "smb",  "javascript", "vemtraclient"};
 
-void installUrlCatcher()
+void catchUrls()
 {
-    catcher = new UrlCatcher;
     for (const char* scheme : kSchemes)
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), catcher, "open");
 }
 
-void removeUrlCatcher()
+void stopCatchingUrls()
 {
     for (const char* scheme : kSchemes)
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void installUrlCatcher()
+{
+    catcher = new UrlCatcher;
+    catchUrls();
+}
+
+void removeUrlCatcher()
+{
+    stopCatchingUrls();
     delete catcher;
     catcher = nullptr;
 }
+
+// Where Qt looks for a browser to start: programs on the search path, and these variables.
+const char* const kBrowserVariables[] = {"PATH", "BROWSER", "DEFAULT_BROWSER"};
 
 [[maybe_unused]] const bool catcherSteps =
     addTestAppSteps({.afterApp = installUrlCatcher, .beforeAppGone = removeUrlCatcher});
@@ -55,6 +69,28 @@ void clearOpenedUrls()
 {
     if (catcher)
         catcher->opened.clear();
+}
+
+NoDefaultBrowser::NoDefaultBrowser()
+{
+    stopCatchingUrls();
+    for (const char* name : kBrowserVariables) {
+        if (qEnvironmentVariableIsSet(name))
+            m_saved.append({name, qgetenv(name)});
+    }
+    qputenv("PATH", QFile::encodeName(m_emptyFolder.path()));
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+}
+
+NoDefaultBrowser::~NoDefaultBrowser()
+{
+    for (const char* name : kBrowserVariables)
+        qunsetenv(name);
+    for (const auto& [name, value] : m_saved)
+        qputenv(name.constData(), value);
+    if (catcher)
+        catchUrls();
 }
 
 } // namespace quorvane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace quorvane {
@@ -12,5 +14,22 @@ namespace quorvane {
 // The addresses handed over since the last clearOpenedUrls, oldest first.
 QList<QUrl> openedUrls();
 void clearOpenedUrls();
+
+// While it lives the desktop has no program for addresses, as on a system without any browser:
+// the catcher above stands aside, and the program search path leads to no browser, so that every
+// hand-over to the desktop fails.
+class NoDefaultBrowser final
+{
+    Q_DISABLE_COPY_MOVE(NoDefaultBrowser)
+
+public:
+    NoDefaultBrowser();
+    ~NoDefaultBrowser();
+
+private:
+    QTemporaryDir m_emptyFolder;
+    // The variables that were set, with their values.
+    QList<QPair<QByteArray, QByteArray>> m_saved;
+};
 
 } // namespace quorvane
