@@ -146,6 +146,8 @@ void Client::waitForNetwork()
         connect(m_networkWatch, &NetworkWatch::networkCameBack, this, &Client::retryNow);
         if (m_loginWindow)
             m_loginWindow->showWaitingForNetwork(true);
+        // In the tray nothing else tells that the client waits rather than has given up.
+        m_mainWindow->showTrayNotice(LoginWindow::waitingForNetworkText());
     }
     m_retryTimer.start(m_retryDelay.next());
     // Without a tray nothing would show that the client runs at all.
@@ -164,6 +166,7 @@ void Client::stopWaitingForNetwork()
     m_networkWatch = nullptr;
     if (m_loginWindow)
         m_loginWindow->showWaitingForNetwork(false);
+    m_mainWindow->showTrayNotice({});
 }
 
 void Client::retryNow()
@@ -295,7 +298,9 @@ void Client::showClient()
         return;
     }
     if (m_waitingForNetwork) {
-        // The user may want to sign in by hand, or see why nothing happens.
+        // The user is at the desktop, likely on a network by now: the sign-in tries at once. The
+        // login window says meanwhile why nothing else shows, and lets the user sign in by hand.
+        retryNow();
         QTimer::singleShot(0, this, &Client::askForLogin);
         return;
     }

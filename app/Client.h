@@ -82,8 +82,8 @@ public:
     // Begins the sign-in; its answer, or the login window, comes once the event loop runs.
     void start();
     // Brings the client to the front: the login window while it is open, else the main window.
-    // While the automatic sign-in waits for the network it opens the login window. Does nothing
-    // before sign-in has begun.
+    // While the automatic sign-in waits for the network it tries at once and opens the login
+    // window. Does nothing before sign-in has begun.
     void showClient();
 
     Session& session() { return m_session; }

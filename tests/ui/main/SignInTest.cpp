@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QUrlQuery>
 
 #include <chrono>
@@ -380,8 +381,12 @@ TEST_P(WaitingSignInOnADesktop, SignsInByItselfOnceTheServerIsBack)
         [&] {
             // A while of tries with the server away, then it comes back.
             if (!server && m_client->waitingForNetwork()) {
-                if (!waiting.isValid())
+                if (!waiting.isValid()) {
                     waiting.start();
+                    // The tray icon tells why nothing shows yet.
+                    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(),
+                              LoginWindow::waitingForNetworkText());
+                }
                 if (waiting.elapsed() > 1500) {
                     EXPECT_FALSE(main.isVisible());
                     server = serverBack();
@@ -400,6 +405,7 @@ TEST_P(WaitingSignInOnADesktop, SignsInByItselfOnceTheServerIsBack)
     EXPECT_EQ(end, RunEnd::Stopped);
     EXPECT_EQ(loginShown, !tray);
     EXPECT_FALSE(m_client->waitingForNetwork());
+    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(), QStringLiteral("Quorvane"));
     EXPECT_EQ(m_client->loginWindow(), nullptr);
     EXPECT_TRUE(m_client->session().isLoggedIn());
     ASSERT_TRUE(server);

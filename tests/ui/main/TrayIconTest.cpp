@@ -4,6 +4,8 @@
 #include "tests/support/TrayHost.h"
 #include "tests/ui/main/MainFixture.h"
 
+#include "app/RetryDelay.h"
+#include "config/ConfigStore.h"
 #include "ui/chrome/ImageButton.h"
 
 #include <QAction>
@@ -97,6 +99,42 @@ TEST_F(TrayIconTest, RightClickOpensTheTrayMenu)
     EXPECT_EQ(runClient([&] { child<QAction>(main, "miExit")->trigger(); }, {}, {}, 5000),
               RunEnd::ClientEnded);
     EXPECT_FALSE(main.isVisible());
+}
+
+// While the automatic sign-in waits for the network, the icon tells so; a click on it, which
+// says the user is at the desktop and likely on a network again, tries at once.
+TEST_F(TrayIconTest, WhileTheSignInWaitsTheIconSaysSoAndAClickTriesAtOnce)
+{
+    int port = 0;
+    {
+        const LoopbackServer gone;
+        port = gone.port();
+    }
+    const QString root = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    TempProfile::writeFile(
+        m_profile.configFile(),
+        QStringLiteral("[Common]\r\napp_root=%1\r\ndown_url=%1/res/download\r\n").arg(root).toLatin1());
+    ConfigStore::forgetCachedAddresses();
+    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+    ClientOptions options;
+    // Without the click the next try would be a minute away.
+    options.signInRetry = RetryDelay(60000, 60000);
+    MainWindow& main = createMainWindow(options);
+    ASSERT_EQ(runUntil([&] { return m_client->waitingForNetwork(); }), RunEnd::Stopped);
+    auto* tray = child<QSystemTrayIcon>(main, "trayIcon");
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("等待网络连接，稍后自动登录…"));
+    const QRect icon = iconPlace(main);
+    ASSERT_TRUE(icon.isValid());
+
+    LoopbackServer server(port);
+    server.reply("/quorvane2/users/userLogin", "<responsed><code>0</code><token>T0K3N</token></responsed>");
+    clickAt(icon.center(), 1);
+    EXPECT_EQ(runClient(
+                  {}, [&] { return main.isVisible(); }, {}, 20000),
+              RunEnd::Stopped);
+    EXPECT_TRUE(m_client->session().isLoggedIn());
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("Quorvane"));
+    EXPECT_EQ(server.targets().filter(QStringLiteral("/quorvane2/users/userLogin?")).size(), 1);
 }
 
 // The desktop's own answer, asked again each time: no tray host at first, then one.
