@@ -7,7 +7,9 @@
 #include "app/PlatformChoice.h"
 #include "app/StartReport.h"
 #include "config/DataFolder.h"
+#include "platform/Autostart.h"
 #include "platform/InstanceLock.h"
+#include "platform/SystemPaths.h"
 #include "ui/chrome/BrowserProfile.h"
 #include "ui/main/MainWindow.h"
 
@@ -20,6 +22,9 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
 {
     // Watches for the first window, which an updater that just installed this program waits for.
     StartReport startReport;
+    // An entry that an older client wrote may start the program by its private path, which a
+    // removal of the client takes away; while autostart is on, it is brought up to date.
+    renewAutostartEntry(executablePath());
     Client client(options);
     lock.listen([&client](qint64 windowId) {
         // An id that names no window of this run (stale, or -1) has no effect.
