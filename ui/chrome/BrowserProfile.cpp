@@ -1,13 +1,17 @@
 #include "ui/chrome/BrowserProfile.h"
 
-#include "platform/SystemPaths.h"
+#include "config/ConfigStore.h"
+#include "platform/FolderMove.h"
+#include "platform/PrivateFiles.h"
 #include "ui/chrome/ClientUrlSchemeHandler.h"
 #include "ui/chrome/InitiatorWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -70,6 +74,50 @@ QWebEngineScript clientUrlReportScript()
 
 QPointer<InitiatorWatch> g_initiatorWatch;
 
+// The client's own data folder, where nobody but the user may enter; empty when there is none
+// the engine may keep anything in.
+QString clientDataFolder()
+{
+    const QString folder = ConfigStore().getConfigDir();
+    if (folder.isEmpty() || !ensurePrivateFolder(folder).isEmpty())
+        return {};
+    return folder;
+}
+
+// The folder the engine keeps its own files in, below the application's data folder, which Qt
+// names after the application as it is named now.
+QString engineFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/QtWebEngine");
+}
+
+// The engine keeps a named profile's files in its own folder below the application's data folder
+// until the profile is given its paths, and Qt names that folder after the application: "Quorvane",
+// a second data folder beside the client's "quorvane". The profile is therefore made while the
+// application bears the name of the client's data folder, and the engine's folder lies inside it.
+// One that an older client left behind moves there once.
+QWebEngineProfile* storedProfile(const QString& dataFolder)
+{
+    // The engine itself starts under the application's own name.
+    QWebEngineProfile::defaultProfile();
+    const QString applicationName = QCoreApplication::applicationName();
+    const QString oldFolder = engineFolder();
+    QCoreApplication::setApplicationName(QDir(dataFolder).dirName());
+    const QString folder = engineFolder();
+    if (QDir::cleanPath(QFileInfo(folder).absolutePath()) == QDir::cleanPath(dataFolder) &&
+        oldFolder != folder) {
+        const QString oldParent = QFileInfo(oldFolder).absolutePath();
+        if (moveOwnFolder(oldFolder, folder))
+            removeEmptyOwnFolder(oldParent);
+    }
+    auto* profile = new QWebEngineProfile(QStringLiteral("quorvane"), QCoreApplication::instance());
+    QCoreApplication::setApplicationName(applicationName);
+    const QString browserDir = QDir(dataFolder).filePath(QStringLiteral("browser"));
+    profile->setPersistentStoragePath(browserDir);
+    profile->setCachePath(QDir(browserDir).filePath(QStringLiteral("cache")));
+    return profile;
+}
+
 } // namespace
 
 void registerClientUrlScheme()
@@ -90,16 +138,10 @@ QWebEngineProfile* browserProfile()
     static QPointer<QWebEngineProfile> profile;
     if (profile)
         return profile;
-    const QString dataDir = localAppDataDir();
-    if (dataDir.isEmpty()) {
-        // Without a data folder the browser keeps nothing beyond this run.
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-    } else {
-        profile = new QWebEngineProfile(QStringLiteral("quorvane"), QCoreApplication::instance());
-        const QString browserDir = QDir(dataDir).filePath(QStringLiteral("quorvane/browser"));
-        profile->setPersistentStoragePath(browserDir);
-        profile->setCachePath(QDir(browserDir).filePath(QStringLiteral("cache")));
-    }
+    const QString dataFolder = clientDataFolder();
+    // Without a data folder of its own the browser keeps nothing beyond this run.
+    profile = dataFolder.isEmpty() ? new QWebEngineProfile(QCoreApplication::instance())
+                                   : storedProfile(dataFolder);
     // A link of a scheme the engine does not know (smb:, ms-msdt:, mailto:) is never handed to
     // the desktop; the client URL action "open" is the way out to the user's programs.
     profile->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);

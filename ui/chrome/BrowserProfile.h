@@ -20,7 +20,9 @@ void registerClientUrlScheme();
 
 // The one browser profile that every browser view of the client shares, created on first use:
 // cookies, cache and storage of its own in the folder "quorvane/browser" of the local
-// application-data folder, and the handler of the client's scheme.
+// application-data folder, the engine's own files in "quorvane/QtWebEngine" (where an older
+// client's "Quorvane/QtWebEngine" moves once), and the handler of the client's scheme. Without a
+// data folder of the user's own it keeps nothing beyond the run.
 QWebEngineProfile* browserProfile();
 
 // The prefix of the console line by which a frame of any page reports that its document has
