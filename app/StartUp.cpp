@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CheckInstance.h"
 #include "app/Client.h"
+#include "app/EngineLog.h"
 #include "app/ErrorDisplay.h"
 #include "app/PlatformChoice.h"
 #include "app/StartReport.h"
@@ -41,6 +42,7 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
 
 int runClientProgram(int argc, char** argv, const ClientOptions& options)
 {
+    quietEngineStartReport();
     // Pages reach the client through "vemtraclient://" URLs; the engine must know the scheme
     // before the application object exists.
     registerClientUrlScheme();

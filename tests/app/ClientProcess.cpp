@@ -18,6 +18,30 @@ ClientProcess::ClientProcess(const TempProfile& profile)
 
 ClientProcess::~ClientProcess()
 {
+    stop();
+}
+
+void ClientProcess::setVariable(const QString& name, const QString& value)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert(name, value);
+    m_process.setProcessEnvironment(environment);
+}
+
+void ClientProcess::removeVariable(const QString& name)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.remove(name);
+    m_process.setProcessEnvironment(environment);
+}
+
+void ClientProcess::keepErrorOutput()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+}
+
+void ClientProcess::stop()
+{
     if (m_process.state() != QProcess::NotRunning) {
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
@@ -25,6 +49,11 @@ ClientProcess::~ClientProcess()
             m_process.waitForFinished(5000);
         }
     }
+}
+
+QString ClientProcess::errorOutput()
+{
+    return QString::fromUtf8(m_process.readAllStandardError());
 }
 
 void ClientProcess::start()
