@@ -21,6 +21,8 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <utility>
 
 namespace quorvane {
 
@@ -36,7 +38,8 @@ const QColor kFrameHostColor(35, 83, 141);
 } // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session),
+      m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     setObjectName(QStringLiteral("loginWindow"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -127,6 +130,11 @@ void LoginWindow::setModalResult(int result)
         m_modalLoop->exit();
 }
 
+void LoginWindow::setTrayAvailability(std::function<bool()> trayAvailable)
+{
+    m_trayAvailable = std::move(trayAvailable);
+}
+
 QString LoginWindow::waitingForNetworkText()
 {
     return QStringLiteral("等待网络连接，稍后自动登录…");
@@ -209,6 +217,17 @@ void LoginWindow::onKeyPress()
         frame->submitSinaLogin();
 }
 
+void LoginWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape reaches the window when the control with the caret leaves it alone, and ends the
+    // window as its close button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        onCloseClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void LoginWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -258,8 +277,12 @@ void LoginWindow::closeEvent(QCloseEvent* event)
 
 void LoginWindow::onMinimizeClicked()
 {
-    // Hidden, not minimised to the task bar; showModal goes on running.
-    hide();
+    // showModal goes on running. Hidden, the window comes back through the tray icon; without a
+    // tray nothing would be left to bring it back but a second start, so it waits on the task bar.
+    if (m_trayAvailable())
+        hide();
+    else
+        showMinimized();
 }
 
 void LoginWindow::onCloseClicked()

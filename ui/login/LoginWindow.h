@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QEventLoop;
 
 namespace quorvane {
@@ -17,9 +19,10 @@ class RequestRunner;
 // The modal login window: a title bar, a side picture and a host panel that shows one of three
 // exchangeable frames (account login, microblog login, registration).
 //
-// The client makes it, runs showModal and destroys it afterwards. The minimise button only
-// hides the window and showModal goes on running, so the client keeps a pointer to it while
-// showModal runs and brings it back with show(), raise() and activateWindow().
+// The client makes it, runs showModal and destroys it afterwards. The minimise button hides the
+// window where the tray icon can bring it back, and otherwise minimises it to the task bar;
+// showModal goes on running either way, so the client keeps a pointer to it while showModal runs
+// and brings it back in its normal state. Escape ends it as the close button does.
 class LoginWindow final : public QWidget
 {
     Q_OBJECT
@@ -41,6 +44,9 @@ public:
     int modalResult() const { return m_modalResult; }
     // A result other than ResultNone hides the window and ends showModal.
     void setModalResult(int result);
+    // Whether the desktop has a tray that the client's icon can sit in, which decides what the
+    // minimise button does: the system's answer unless the client or a test says otherwise.
+    void setTrayAvailability(std::function<bool()> trayAvailable);
 
     // Put a new frame of that kind in place. A frame that asks for another leaves by itself;
     // any other caller destroys the old frame afterwards.
@@ -62,6 +68,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -88,6 +95,7 @@ private:
     int m_modalResult = ResultNone;
     QEventLoop* m_modalLoop = nullptr;
     RequestRunner* m_requestRunner = nullptr;
+    std::function<bool()> m_trayAvailable;
 };
 
 } // namespace quorvane

@@ -198,20 +198,6 @@ TEST_F(LoginWindowTest, EnterTravelsOnToTheFocusedControl)
     EXPECT_TRUE(m_server.targets().isEmpty());
 }
 
-TEST_F(LoginWindowTest, EscapeDoesNothing)
-{
-    saveLogin("alice@example.com", "pw", true, true, 0);
-    const auto window = openWindow();
-    QPointer<QWidget> frame = window->currentFrame();
-    pressKey(*window, Qt::Key_Escape);
-    processEvents();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->modalResult(), LoginWindow::ResultNone);
-    EXPECT_EQ(window->currentFrame(), frame.data());
-    EXPECT_EQ(caret(*window), "edPassword");
-    EXPECT_TRUE(m_server.targets().isEmpty());
-}
-
 TEST_F(LoginWindowTest, SwitchingFramesGivesFreshFramesFilledFromTheSavedLogin)
 {
     saveLogin("alice@example.com", "saved-pw", false, false, 0);
@@ -288,29 +274,51 @@ TEST_F(LoginWindowTest, ClosedByTheSystemEndsWithCancel)
     EXPECT_EQ(window.showModal(), LoginWindow::ResultCancel);
 }
 
-TEST_F(LoginWindowTest, MinimiseHidesAndTheModalStateGoesOn)
+// The minimise button never leaves the window without a way back: hidden where the tray icon
+// brings it back, else on the task bar. Either way the modal state goes on, and the window
+// brought back signs in.
+TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
 {
+    const struct
+    {
+        const char* desktop;
+        bool tray;
+        bool visible;
+        bool minimized;
+    } cases[] = {
+        {"with a tray: hidden", true, false, false},
+        {"without a tray: on the task bar", false, true, true},
+    };
     saveLogin("alice@example.com", "pw", true, true, 0);
     answer("userLogin", "<code>0</code><token>TK</token><role>1</role>");
-    LoginWindow window(m_session);
-    bool hiddenAndRunning = false;
-    QTimer::singleShot(0, &window, [&] {
-        click(child<ImageButton>(window, "minimizeButton"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        LoginWindow window(m_session);
+        const bool tray = c.tray;
+        window.setTrayAvailability([tray] { return tray; });
+        bool minimisedAsExpected = false;
         QTimer::singleShot(0, &window, [&] {
-            hiddenAndRunning = !window.isVisible() && window.modalResult() == LoginWindow::ResultNone;
-            // Shown again, as the client does for a second start or the tray icon.
-            window.show();
-            window.raise();
-            window.activateWindow();
+            click(child<ImageButton>(window, "minimizeButton"));
             QTimer::singleShot(0, &window, [&] {
-                EXPECT_EQ(QApplication::activeModalWidget(), &window);
-                click(
-                    child<ImageButton>(qobject_cast<AccountLoginFrame*>(window.currentFrame()), "imgLogin"));
+                minimisedAsExpected = window.isVisible() == c.visible &&
+                                      window.isMinimized() == c.minimized &&
+                                      window.modalResult() == LoginWindow::ResultNone;
+                // Brought back, as the tray icon, a second start or the task bar does.
+                window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+                window.show();
+                window.raise();
+                window.activateWindow();
+                QTimer::singleShot(0, &window, [&] {
+                    EXPECT_EQ(QApplication::activeModalWidget(), &window);
+                    EXPECT_FALSE(window.isMinimized());
+                    click(child<ImageButton>(qobject_cast<AccountLoginFrame*>(window.currentFrame()),
+                                             "imgLogin"));
+                });
             });
         });
-    });
-    EXPECT_EQ(window.showModal(), LoginWindow::ResultOk);
-    EXPECT_TRUE(hiddenAndRunning);
+        EXPECT_EQ(window.showModal(), LoginWindow::ResultOk);
+        EXPECT_TRUE(minimisedAsExpected);
+    }
 }
 
 TEST_F(LoginWindowTest, ShowModalCentresTheWindowOnTheDesktop)
