@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -53,9 +54,11 @@ QPushButton* newButton(QWidget* parent, const char* name, const QString& text, i
 
 } // namespace
 
+// A dialog, so that the window system keeps it above its owner (on X11 through WM_TRANSIENT_FOR,
+// which Qt gives dialogs only). It has no minimise button of its own: a task bar lists no such
+// window, and minimising the owner takes it along.
 ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_session(session)
 {
     setObjectName(QStringLiteral("changePasswordDialog"));
@@ -163,6 +166,33 @@ void ChangePasswordDialog::readAnswer(const QString& refusal, const QString& new
 void ChangePasswordDialog::cancel()
 {
     close();
+}
+
+void ChangePasswordDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the control with the caret leaves alone come here: the fields and the buttons pass on
+    // Enter and Escape.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancel();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A button reached with Tab is pressed by Enter, "取消" too; from a field Enter changes the
+        // password.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        else
+            changePassword();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void ChangePasswordDialog::closeEvent(QCloseEvent* event)

@@ -12,9 +12,10 @@ class RequestRunner;
 class Session;
 
 // The signed-in account changes its password here: the old one once, the new one twice. A
-// remembered password follows the change. An ordinary framed window; at most one exists, and
-// closing it in any way (a successful change, the cancel button, the title bar's close button)
-// destroys it.
+// remembered password follows the change. An ordinary framed dialog that stays above its owner
+// and goes and comes with it; at most one exists, and closing it in any way (a successful change,
+// the cancel button or Escape, the title bar's close button) destroys it. Enter changes the
+// password from any field, and presses the button that has the caret.
 class ChangePasswordDialog final : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     void cancel();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

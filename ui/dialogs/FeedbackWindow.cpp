@@ -18,6 +18,7 @@
 #include "ui/dialogs/DialogLook.h"
 
 #include <QCloseEvent>
+#include <QShortcut>
 
 namespace quorvane {
 
@@ -45,6 +46,11 @@ FeedbackWindow::FeedbackWindow(const Session& session, QWidget* owner)
     m_browser->setGeometry(24, 64, 409, 193);
 
     connect(m_closeButton, &ImageButton::clicked, this, &FeedbackWindow::closeFeedback);
+    // Escape closes the window even while the page has the keyboard: the engine hands back only
+    // the keys that no part of the page took, and a text field takes Escape.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("escapeShortcut"));
+    connect(escape, &QShortcut::activated, this, &FeedbackWindow::closeFeedback);
     m_browserFilter = new BrowserMessageFilter(this, m_browser);
     m_browserFilter->setObjectName(QStringLiteral("browserFilter"));
     // A link of the feedback page that opens a window goes to the user's browser (a share page

@@ -14,7 +14,7 @@ class Session;
 
 // The service's feedback page for the signed-in user, in a small skinned window. At most one
 // exists; closing it destroys it, so the next opening loads the page anew, while opening it
-// again as long as it exists keeps the page where the user left it.
+// again as long as it exists keeps the page where the user left it. Escape closes it.
 class FeedbackWindow final : public QWidget
 {
     Q_OBJECT

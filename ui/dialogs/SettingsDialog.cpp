@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 
 namespace quorvane {
 
@@ -52,9 +53,9 @@ SettingsDialog::SettingsDialog(QWidget* owner) : QWidget(owner, Qt::Window | Qt:
     m_cbAutoLogin = newCheckBox(this, "cbAutoLogin", QStringLiteral(" 启动时自动登录"), {149, 105, 185, 17});
     m_cbCloseOnExit =
         newCheckBox(this, "cbCloseOnExit", QStringLiteral(" 点击关闭自动退出"), {149, 136, 161, 17});
-    // The keyboard visits the boxes in this order, not in their order on screen.
-    setTabOrder(m_cbAutoRun, m_cbCloseOnExit);
-    setTabOrder(m_cbCloseOnExit, m_cbAutoLogin);
+    // The keyboard visits the boxes from the top down, as they stand on screen.
+    setTabOrder(m_cbAutoRun, m_cbAutoLogin);
+    setTabOrder(m_cbAutoLogin, m_cbCloseOnExit);
 
     m_imgSave = new ImageButton(QStringLiteral("SAVE"), ImageButton::States::Two, this);
     m_imgSave->setObjectName(QStringLiteral("imgSave"));
@@ -103,6 +104,16 @@ void SettingsDialog::saveSettings()
 void SettingsDialog::closeSettings()
 {
     close();
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* event)
+{
+    // A key the control with the caret leaves alone comes here: Escape is the cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeSettings();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsDialog::closeEvent(QCloseEvent* event)

@@ -11,7 +11,7 @@ class ImageButton;
 
 // The settings window: start with the system, sign in automatically, and let the main window's
 // close button end the client. It reads the three values when it opens and writes all three
-// back on save. At most one exists; closing it in any way destroys it.
+// back on save. At most one exists; closing it in any way destroys it. Escape cancels it.
 class SettingsDialog final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
     void closeSettings();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -90,13 +90,7 @@ TEST_F(SettingsDialogTest, LooksAsLaidOut)
     EXPECT_EQ(child<ImageButton>(window, "imgSave")->word(), QStringLiteral("SAVE"));
     EXPECT_EQ(child<ImageButton>(window, "imgCancel")->word(), QStringLiteral("CANCEL"));
     EXPECT_EQ(child<ImageButton>(window, "closeButton")->word(), QStringLiteral("CLOSEF"));
-
-    // The keyboard visits the boxes in their own order, not in their order on screen.
-    child<QCheckBox>(window, "cbAutoRun")->setFocus();
-    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QCheckBox>(window, "cbCloseOnExit"));
-    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), child<QCheckBox>(window, "cbAutoLogin"));
+    // The order in which Tab visits the controls: WindowKeysTest.
 }
 
 // A screen reader reads the skinned buttons by the words their pictures show.
