@@ -1,8 +1,14 @@
 #include "ui/chrome/MessageBox.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QQueue>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
 #include <utility>
 
 namespace quorvane {
@@ -33,6 +39,33 @@ QMessageBox::StandardButton defaultOf(QMessageBox::StandardButtons buttons)
     return QMessageBox::NoButton;
 }
 
+// The buttons a title bar may carry on each side of its title: the window menu or icon on one,
+// minimise, maximise and close on the other.
+constexpr int kTitleBarButtons = 3;
+
+// The window manager draws the box's title in its own title bar, between the bar's buttons, in
+// its own font; a box sized for its text alone shows a short title cut ("修…码"). The title is
+// centred, so the buttons' room is kept on both sides. The box still fits the screen.
+void makeRoomForTitle(QMessageBox& box)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    // Most window managers set titles in bold.
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A title-bar button is about as wide as the bar is high: some two lines of the title.
+    const int buttonWidth = 2 * metrics.height();
+    int width = metrics.horizontalAdvance(box.windowTitle()) + 2 * kTitleBarButtons * buttonWidth;
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width());
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    // QMessageBox gives itself the width its layout needs when it shows; a row of that width
+    // below the buttons widens the box and shows nothing.
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 QMessageBox::StandardButton MessageBox::show(QWidget* owner, const QString& title, const QString& text,
@@ -56,6 +89,7 @@ QMessageBox::StandardButton MessageBox::show(QWidget* owner, const QString& titl
     // they are shown as they stand, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
+    makeRoomForTitle(box);
     const int answer = box.exec();
     // exec() gives the standard button clicked, or the escape button when the box was closed.
     return static_cast<QMessageBox::StandardButton>(answer);

@@ -27,6 +27,7 @@ public:
     // Shows a modal message box owned by `owner` (or by no window) and returns the button
     // chosen. Escape or closing the box gives the box's escape button. The first of `buttons`
     // in the order OK, Yes, No, Cancel is the default button unless `defaultButton` is given.
+    // The box is wide enough for its whole title between the buttons of a title bar.
     static QMessageBox::StandardButton
     show(QWidget* owner, const QString& title, const QString& text,
          QMessageBox::StandardButtons buttons = QMessageBox::Ok, QMessageBox::Icon icon = QMessageBox::NoIcon,

@@ -7,6 +7,7 @@
 #include "tests/support/NamedChild.h"
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
+#include "tests/ui/dialogs/MessageBoxOnScreen.h"
 #include "ui/chrome/MessageBox.h"
 
 #include <QApplication>
@@ -158,6 +159,17 @@ TEST_F(ChangePasswordDialogTest, ChecksTheFieldsInOrder)
         EXPECT_EQ(findOpenWindow<ChangePasswordDialog>(), window) << row;
     }
     EXPECT_EQ(m_server.targets(), QStringList()) << "no request for input the window refuses";
+}
+
+// The window manager writes "修改密码" in the box's title bar whole, not cut to "修…码".
+TEST_F(ChangePasswordDialogTest, ItsMessageBoxShowsItsWholeTitle)
+{
+    ChangePasswordDialog* window = open();
+    ASSERT_TRUE(window);
+    const MessageBoxOnScreen box = catchMessageBox([&] { child<QPushButton>(window, "btnChange")->click(); });
+    EXPECT_EQ(box.title, QStringLiteral("修改密码"));
+    EXPECT_GE(box.width, widthForTitle(QStringLiteral("修改密码")));
+    EXPECT_EQ(findOpenWindow<ChangePasswordDialog>(), window);
 }
 
 TEST_F(ChangePasswordDialogTest, SuccessWithRememberedPasswordStoresTheNewOne)
