@@ -19,9 +19,16 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <exception>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace quorvane {
 
@@ -36,6 +43,39 @@ constexpr int kExtraHeight = 5;
 bool windowSystemSetsOpacity()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// A tool window still gets a task-bar entry from many X11 task bars: they leave out only the
+// tool windows that belong to a window they list, and the pop-up belongs to none. So the window
+// asks to be left out itself (_NET_WM_STATE_SKIP_TASKBAR, and _NET_WM_STATE_SKIP_PAGER for the
+// desktop pagers) before it is mapped; Qt adds its own states to these when it maps the window.
+// A window manager forgets the states of a window that is hidden, so every showing sets them anew.
+void keepOffTaskBar(QWidget* window)
+{
+#if QT_CONFIG(xcb)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const std::array<const char*, 3> names = {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                              "_NET_WM_STATE_SKIP_PAGER"};
+    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(names[i])), names[i]);
+    std::array<xcb_atom_t, 3> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+    }
+    if (std::find(atoms.begin(), atoms.end(), xcb_atom_t(XCB_ATOM_NONE)) != atoms.end())
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        atoms[0], XCB_ATOM_ATOM, 32, 2, &atoms[1]);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 } // namespace
@@ -276,6 +316,14 @@ bool NotificationPopup::event(QEvent* event)
     if (event->type() == QEvent::Leave && isVisible() && !isMouseOver())
         startFadeOut();
     return QWidget::event(event);
+}
+
+void NotificationPopup::showEvent(QShowEvent* event)
+{
+    // Sent before the window is mapped; one the window system reports comes after.
+    if (!event->spontaneous())
+        keepOffTaskBar(this);
+    QWidget::showEvent(event);
 }
 
 bool NotificationPopup::eventFilter(QObject* watched, QEvent* event)

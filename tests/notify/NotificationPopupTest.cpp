@@ -4,6 +4,7 @@
 #include "tests/notify/PopupFixture.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedChild.h"
+#include "tests/support/XProperties.h"
 #include "ui/chrome/BorderLine.h"
 #include "ui/chrome/BrowserView.h"
 #include "ui/chrome/DragImage.h"
@@ -281,6 +282,17 @@ TEST_F(NotificationPopupTest, NeverTakesTheFocusAndHasNoTaskBarEntry)
     EXPECT_TRUE(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(m_form->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(m_form->parentWidget(), nullptr);
+    // What a task bar and a pager read on X11: a tool window that asks to be left out of both.
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QStringList states = windowAtoms(m_form->winId(), "_NET_WM_STATE");
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+        << states.join(' ').toStdString();
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER")))
+        << states.join(' ').toStdString();
+    // Qt's own state for a window above the others stays beside them.
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.join(' ').toStdString();
+    EXPECT_EQ(windowAtoms(m_form->winId(), "_NET_WM_WINDOW_TYPE").value(0),
+              QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"));
     EXPECT_FALSE(m_form->isActiveWindow());
     if (otherActive) {
         EXPECT_EQ(QApplication::activeWindow(), &other);

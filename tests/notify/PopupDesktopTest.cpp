@@ -1,0 +1,67 @@
+// The pop-up on a desktop with a window manager (openbox), which keeps each window's states while
+// it manages the window and drops them when the window is hidden.
+#include "tests/notify/PopupFixture.h"
+#include "tests/support/WindowManager.h"
+#include "tests/support/XProperties.h"
+
+#include <QGuiApplication>
+
+namespace quorvane {
+
+namespace {
+
+// One window manager for the whole program, there before the application object.
+WindowManager& windowManager()
+{
+    static WindowManager manager;
+    return manager;
+}
+
+bool& windowManagerRuns()
+{
+    static bool runs = false;
+    return runs;
+}
+
+[[maybe_unused]] const bool runSteps = addTestAppSteps({
+    .beforeApp = [] { windowManagerRuns() = windowManager().start(); },
+    .afterAppGone = [] { windowManager().stop(); },
+});
+
+class PopupDesktopTest : public PopupFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!WindowManager::installed())
+            GTEST_SKIP() << windowManager().error().toStdString();
+        ASSERT_TRUE(windowManagerRuns()) << windowManager().error().toStdString();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    }
+};
+
+TEST_F(PopupDesktopTest, ATaskBarLeavesItOutAtEveryShowing)
+{
+    for (int showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(showAndFadeIn(notice("plain")));
+        const quint64 id = m_form->winId();
+        // A managed window, which a task bar would list but for the state the manager keeps.
+        ASSERT_TRUE(waitUntil([&] { return rootWindowList("_NET_CLIENT_LIST").contains(id); }));
+        const QStringList states = windowAtoms(id, "_NET_WM_STATE");
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+            << states.join(' ').toStdString();
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER")))
+            << states.join(' ').toStdString();
+        EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.join(' ').toStdString();
+        EXPECT_FALSE(m_form->isActiveWindow());
+
+        // Closed, it leaves the manager, which forgets its states.
+        m_form->close();
+        ASSERT_TRUE(waitUntil([&] { return !rootWindowList("_NET_CLIENT_LIST").contains(id); }));
+    }
+}
+
+} // namespace
+
+} // namespace quorvane
