@@ -12,6 +12,7 @@
 #include "ui/chrome/OpenWindows.h"
 #include "ui/chrome/PageOrigin.h"
 #include "ui/chrome/RequestRunner.h"
+#include "ui/chrome/WindowPlacement.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
 #include "ui/dialogs/FeedbackWindow.h"
@@ -189,6 +190,8 @@ bool Client::runLoginWindow(const QString& notice)
 {
     // Owned here, not by the hidden main window.
     auto window = std::make_unique<LoginWindow>(m_session);
+    // The same answer to "is there a tray?" as the main window's, which tests set for the client.
+    window->setTrayAvailability([main = m_mainWindow.get()] { return main->trayAvailable(); });
     m_loginWindow = window.get();
     if (!notice.isEmpty())
         window->showNotice(notice);
@@ -291,10 +294,8 @@ void Client::showClient()
     if (!m_signInStarted)
         return;
     if (m_loginWindow) {
-        // The login window may have been hidden by its minimise button; it is still modal.
-        m_loginWindow->show();
-        m_loginWindow->raise();
-        m_loginWindow->activateWindow();
+        // Hidden by its minimise button, or on the task bar without a tray; still modal.
+        bringToFront(m_loginWindow);
         return;
     }
     if (m_waitingForNetwork) {
