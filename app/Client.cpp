@@ -9,6 +9,7 @@
 #include "platform/Shell.h"
 #include "ui/chrome/BrowserPage.h"
 #include "ui/chrome/BrowserView.h"
+#include "ui/chrome/NoBrowserNotice.h"
 #include "ui/chrome/OpenWindows.h"
 #include "ui/chrome/PageOrigin.h"
 #include "ui/chrome/RequestRunner.h"
@@ -24,6 +25,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
+
+#include <utility>
 
 namespace quorvane {
 
@@ -58,6 +61,7 @@ Client::Client(ClientOptions options)
     new ShareWindow(m_session, main);
 
     connect(main, &MainWindow::openRequested, this, &Client::showClient);
+    connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
     connect(main, &MainWindow::settingsRequested, this, [main] { showSettingWindow(main); });
     connect(main, &MainWindow::changePasswordRequested, this,
             [this, main] { showChangePasswordWindow(m_session, main); });
@@ -68,6 +72,9 @@ Client::Client(ClientOptions options)
 
     connect(m_popup.get(), &NotificationPopup::showRequested, this, &Client::showInMainWindow);
     connect(m_popup.get(), &NotificationPopup::newWindowRequested, this, &Client::openNewWindow);
+    // The pop-up may fade away any moment: the box goes with the main window, or alone.
+    connect(m_popup.get(), &NotificationPopup::browserHandOverFailed, this,
+            [this] { tellNoBrowser(m_mainWindow.get()); });
 }
 
 Client::~Client()
@@ -227,13 +234,20 @@ void Client::finishSignIn()
 void Client::renewSession()
 {
     // Only one sign-in at a time; the next refused polls ask again.
-    if (m_renewing || m_loginWindow || !m_signedIn || m_signInRunner->running())
+    if (m_renewing)
         return;
+    if (m_loginWindow || !m_signedIn || m_signInRunner->running()) {
+        releasePageInDoubt();
+        return;
+    }
     const SavedLogin saved = ConfigStore().loadConfigInfo();
     if (!saved.rememberPass || saved.userName.isEmpty() || saved.password.isEmpty()) {
+        m_pageInDoubt.clear();
         askToSignInAgain({});
         return;
     }
+    if (!m_pageInDoubt.isEmpty())
+        m_sincePageRenewal.start();
     m_renewing = true;
     trySavedLogin(&Client::readRenewal);
 }
@@ -244,15 +258,66 @@ void Client::readRenewal(const AutoSignInResult& result)
     switch (result.kind) {
     case AutoSignInResult::SignedIn:
         // The page still holds the old token; the polls take the new one by themselves.
-        m_mainWindow->navigateTo(m_session.getMainUrl());
+        if (!m_pageInDoubt.isEmpty())
+            restorePageInDoubt();
+        else
+            m_mainWindow->navigateTo(m_session.getMainUrl());
         break;
     case AutoSignInResult::Refused:
+        m_pageInDoubt.clear();
         askToSignInAgain(result.message);
         break;
     case AutoSignInResult::Unreachable:
         // The next refused polls try again.
+        releasePageInDoubt();
         break;
     }
+}
+
+void Client::checkPageSession(const QString& pageUrl)
+{
+    if (!m_pageInDoubt.isEmpty() || m_renewing) {
+        // A check or a renewal is on its way; its end takes the newest page.
+        m_pageInDoubt = pageUrl;
+        return;
+    }
+    const bool renewedJustNow = m_sincePageRenewal.isValid() && !m_sincePageRenewal.hasExpired(30000);
+    if (!m_poller || m_loginWindow || renewedJustNow) {
+        m_mainWindow->retryOfflinePage();
+        return;
+    }
+    m_pageInDoubt = pageUrl;
+    m_poller->checkSession();
+}
+
+void Client::readSessionCheck()
+{
+    // The server still knows the session (or did not answer): the page may ask again as it was.
+    releasePageInDoubt();
+}
+
+void Client::restorePageInDoubt()
+{
+    const QString page = std::exchange(m_pageInDoubt, QString());
+    const QString renewed = m_session.withCurrentToken(page);
+    if (!renewed.isEmpty()) {
+        m_mainWindow->navigateTo(renewed);
+        return;
+    }
+    // A page that keeps the session in a cookie: the start page sets the new one first.
+    m_mainWindow->navigateTo(m_session.getMainUrl());
+    if (isApplicationOrigin(QUrl(page))) {
+        connect(
+            m_mainWindow.get(), &MainWindow::pageLoaded, this,
+            [this, page] { m_mainWindow->navigateTo(page); }, Qt::SingleShotConnection);
+    }
+}
+
+void Client::releasePageInDoubt()
+{
+    if (std::exchange(m_pageInDoubt, QString()).isEmpty())
+        return;
+    m_mainWindow->retryOfflinePage();
 }
 
 void Client::askToSignInAgain(const QString& notice)
@@ -281,6 +346,7 @@ void Client::startPolling()
         showNotificationsIn(*m_popup, *m_poller);
     connect(m_poller.get(), &Poller::exitRequested, m_mainWindow.get(), &MainWindow::exitApplication);
     connect(m_poller.get(), &Poller::sessionRefused, this, &Client::renewSession);
+    connect(m_poller.get(), &Poller::sessionCheckPassed, this, &Client::readSessionCheck);
     m_poller->start();
 }
 
@@ -327,10 +393,10 @@ void Client::openNewWindow(const QUrl& url)
         break;
     }
     case NewWindowRoute::DefaultBrowser:
-        if (m_browserHandOvers.allow())
-            openInDefaultBrowser(urlText(url));
-        else
+        if (!m_browserHandOvers.allow())
             qWarning().noquote() << "New window dropped: too many for the browser at once:" << url.toString();
+        else if (!openInDefaultBrowser(urlText(url)))
+            tellNoBrowser(m_mainWindow.get());
         break;
     case NewWindowRoute::Drop:
         qWarning().noquote() << "New window dropped:" << url.toString();

@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -119,6 +120,13 @@ private:
     // The server refuses the session's polls: sign in again with the saved login, or ask.
     void renewSession();
     void readRenewal(const AutoSignInResult& result);
+    // The main window's page may have outlived its session: one poll tells, before it loads again.
+    void checkPageSession(const QString& pageUrl);
+    void readSessionCheck();
+    // Loads the page in doubt with the session's new token, and forgets it.
+    void restorePageInDoubt();
+    // Lets the page in doubt load again as it was (the offline page's retry), and forgets it.
+    void releasePageInDoubt();
     void askToSignInAgain(const QString& notice);
     // After a suspend: try the waiting sign-in, or poll, at once.
     void checkAfterResume();
@@ -141,6 +149,11 @@ private:
     bool m_waitingForNetwork = false;
     bool m_signedIn = false;
     bool m_renewing = false;
+    // The main window's page whose session is being checked or renewed; empty when none.
+    QString m_pageInDoubt;
+    // Since the last renewal that a page's doubt started; a page the server refuses again soon
+    // after does not sign in once more, so that a server refusing a page for good is no loop.
+    QElapsedTimer m_sincePageRenewal;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<NotificationPopup> m_popup;
     QPointer<LoginWindow> m_loginWindow;

@@ -1,5 +1,7 @@
 #include "notify/NotificationPopup.h"
 
+#include "platform/Shell.h"
+
 #include "notify/MessageTitle.h"
 #include "ui/chrome/BorderLine.h"
 #include "ui/chrome/BrowserMessageFilter.h"
@@ -190,6 +192,8 @@ void NotificationPopup::layoutBrowser()
 
 void NotificationPopup::onClientUrl(const QString& url)
 {
+    // "open" hands its address to the default browser; the user clicked for it.
+    const BrowserHandOverWatch handOver;
     try {
         handleClientUrl(url, ClientUrlListener::NotificationWindow,
                         {.close = {}, .show = [this](const QString& target) { emit showRequested(target); }});
@@ -197,6 +201,8 @@ void NotificationPopup::onClientUrl(const QString& url)
         // A failure of the action must not reach the engine's callbacks that led here.
         qWarning() << "Client URL not handled:" << failure.what();
     }
+    if (handOver.failed())
+        emit browserHandOverFailed();
 }
 
 void NotificationPopup::onDocumentComplete(const QString&)

@@ -68,6 +68,8 @@ signals:
     void showRequested(const QString& url);
     // A link of the page asks for a new window; nothing has opened yet.
     void newWindowRequested(const QUrl& url);
+    // The desktop started no browser for the address of the page's "open".
+    void browserHandOverFailed();
     // A fade-in begins (once per notification, on its first completed document).
     void fadeInStarted();
     // Every opacity step of a fade, 0 (invisible) to 255 (opaque).

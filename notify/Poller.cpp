@@ -115,6 +115,12 @@ void Poller::pollNow()
     m_clock->wake();
 }
 
+void Poller::checkSession()
+{
+    m_checkSession = true;
+    pollNow();
+}
+
 bool Poller::stopRequested() const
 {
     std::lock_guard lock(m_wait->mutex);
@@ -139,6 +145,9 @@ void Poller::execute()
             if (schedule.versionCheckDue(m_clock->now()) && versionCheck(schedule))
                 return;
             poll();
+        } else if (m_checkSession.exchange(false)) {
+            // A poll now could bring a second notification over the one on screen.
+            syncSessionCheckPassed();
         }
         m_clock->sleep(m_interval);
     }
@@ -280,12 +289,14 @@ void Poller::poll()
     }
     std::optional<Reply> information;
     bool sessionRefused = false;
+    const bool checking = m_checkSession.exchange(false);
     try {
         Reply reply = m_session.getInformationList();
         // The server answers a poll of a session it does not know (any more) with a refusal;
-        // one alone may be a hiccup, two in a row mean the session has ended.
+        // one alone may be a hiccup, two in a row mean the session has ended. When the client
+        // asks, because the server is back from an outage or refused a page, one is enough.
         m_refusedPolls = reply.success ? 0 : m_refusedPolls + 1;
-        if (m_refusedPolls >= 2) {
+        if (m_refusedPolls >= 2 || (checking && !reply.success)) {
             m_refusedPolls = 0;
             sessionRefused = true;
         }
@@ -300,6 +311,8 @@ void Poller::poll()
     }
     if (sessionRefused)
         syncSessionRefused();
+    else if (checking)
+        syncSessionCheckPassed();
     if (information)
         syncShowInformation(*information);
 }
@@ -307,6 +320,11 @@ void Poller::poll()
 bool Poller::syncSessionRefused()
 {
     return handOver([this] { emit sessionRefused(); });
+}
+
+bool Poller::syncSessionCheckPassed()
+{
+    return handOver([this] { emit sessionCheckPassed(); });
 }
 
 bool Poller::syncShowInformation(const Reply& information)

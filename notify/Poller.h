@@ -83,6 +83,10 @@ public:
     // Starts the next cycle now instead of at the end of the sleep: the machine has woken from
     // suspend, and the session and the network want checking at once.
     void pollNow();
+    // Polls now to learn whether the server still knows the session: a refusal of this poll
+    // alone ends the session (sessionRefused); any other outcome, no answer included, gives
+    // sessionCheckPassed. A paused poller does not poll and passes the check.
+    void checkSession();
 
     // The window that owns the update prompt; none by default.
     void setPromptParent(QWidget* window) { m_promptParent = window; }
@@ -99,6 +103,8 @@ signals:
     // two polls in a row, so the session has ended (a server restart, an expired token). Polling
     // goes on with whatever session the client makes of it.
     void sessionRefused();
+    // Emitted on the user-interface thread: a checkSession found no refusal.
+    void sessionCheckPassed();
 
 private:
     enum class Answer
@@ -124,6 +130,7 @@ private:
     bool syncShowInformation(const Reply& information);
     bool syncExit();
     bool syncSessionRefused();
+    bool syncSessionCheckPassed();
     // Runs `work` on the user-interface thread and waits until it has run, been dropped or the
     // thread is asked to stop. True when it ran to its end.
     bool handOver(std::function<void()> work);
@@ -141,6 +148,8 @@ private:
     // Polls the server refused since the last one it answered; only the polling thread uses it.
     int m_refusedPolls = 0;
     std::atomic<bool> m_paused = false;
+    // A session check is asked for; the next cycle takes it.
+    std::atomic<bool> m_checkSession = false;
     std::atomic<bool> m_running = false;
     std::shared_ptr<WaitState> m_wait;
     std::thread m_worker;

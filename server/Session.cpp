@@ -5,6 +5,8 @@
 #include "server/ClientVersion.h"
 #include "server/QueryEncoding.h"
 
+#include <QStringList>
+
 namespace quorvane {
 
 Session::Session(const HttpLimits& limits, TickSource tickCount)
@@ -72,6 +74,28 @@ QString Session::getFeedbackUrl() const
     std::lock_guard lock(m_sessionMutex);
     return ConfigStore().getAppUrl() + QStringLiteral("/users/opinion?userName=") +
            encodeQueryValue(m_userName) + QStringLiteral("&token=") + encodeQueryValue(m_token);
+}
+
+QString Session::withCurrentToken(const QString& pageUrl) const
+{
+    const qsizetype queryStart = pageUrl.indexOf(QLatin1Char('?'));
+    if (queryStart < 0)
+        return {};
+    qsizetype queryEnd = pageUrl.indexOf(QLatin1Char('#'), queryStart);
+    if (queryEnd < 0)
+        queryEnd = pageUrl.size();
+    QStringList items = pageUrl.mid(queryStart + 1, queryEnd - queryStart - 1).split(QLatin1Char('&'));
+    const QString tokenItem = QStringLiteral("token=");
+    bool found = false;
+    for (QString& item : items) {
+        if (item.startsWith(tokenItem)) {
+            item = tokenItem + encodeQueryValue(getToken());
+            found = true;
+        }
+    }
+    if (!found)
+        return {};
+    return pageUrl.left(queryStart + 1) + items.join(QLatin1Char('&')) + pageUrl.mid(queryEnd);
 }
 
 Reply Session::getInformationList()

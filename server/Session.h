@@ -36,6 +36,9 @@ public:
 
     QString getMainUrl() const;
     QString getFeedbackUrl() const;
+    // `pageUrl` with this session's token in place of the value of its "token" query item;
+    // empty when it has none (a page that keeps its session in a cookie).
+    QString withCurrentToken(const QString& pageUrl) const;
 
     // The notification poll, with the milliseconds since sign-in.
     Reply getInformationList();

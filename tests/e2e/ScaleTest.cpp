@@ -1,6 +1,7 @@
 // The client on high-density screens, scaled as a desktop scales it (QT_SCALE_FACTOR 1.5 and 2):
 // the login window at each scale is compared with the same window at scale 1, point by point,
-// and its buttons are used where they are drawn.
+// and its buttons are used where they are drawn; and where the windows open on screens of several
+// sizes and scales.
 #include "tests/e2e/EndToEndTest.h"
 
 #include <QThread>
@@ -142,6 +143,64 @@ INSTANTIATE_TEST_SUITE_P(HighDensity, ScaleTest, ::testing::Values(1.5, 2.0),
                          [](const ::testing::TestParamInfo<qreal>& info) {
                              return info.param == 2.0 ? std::string("Scale2") : std::string("Scale1_5");
                          });
+
+// Where a window opens on a screen of a given size and scale: all of it on the screen, the main
+// window shrunk where the screen is too small for it, so that its title bar and buttons stay there.
+struct Placement
+{
+    const char* name;
+    QSize screen;
+    qreal scale;
+    bool signedIn;  // the main window after an automatic sign-in, else the login window
+    QSize expected; // in pixels
+};
+
+class PlacementTest : public EndToEndTest, public ::testing::WithParamInterface<Placement>
+{
+protected:
+    QSize screenSize() const override { return GetParam().screen; }
+};
+
+TEST_P(PlacementTest, TheWindowOpensOnTheScreen)
+{
+    const Placement& row = GetParam();
+    if (row.signedIn)
+        saveLogin(kUser, kPassword);
+    QProcessEnvironment environment;
+    if (row.scale != 1)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(row.scale));
+    const qint64 pid = startClient(QString(), environment)->pid();
+    // The window of its expected size; one that opened elsewhere first would be found here too.
+    std::optional<DesktopWindow> window;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const DesktopWindow& shown : Desktop::shownWindows(pid)) {
+                if (!shown.overrideRedirect && std::abs(shown.geometry.width() - row.expected.width()) <= 2 &&
+                    std::abs(shown.geometry.height() - row.expected.height()) <= 2)
+                    window = shown;
+            }
+            return window.has_value();
+        },
+        kStartTimeoutMs))
+        << "no window of " << row.expected.width() << "x" << row.expected.height();
+    QThread::msleep(500);
+    window = Desktop::inspect(window->id);
+    ASSERT_TRUE(window);
+    const QRect screen(QPoint(0, 0), row.screen);
+    EXPECT_TRUE(screen.contains(window->geometry))
+        << window->geometry.x() << "," << window->geometry.y() << " " << window->geometry.width() << "x"
+        << window->geometry.height();
+}
+
+// 995 x 724 points for the main window, 455 x 350 for the login window.
+INSTANTIATE_TEST_SUITE_P(
+    ScreensAndScales, PlacementTest,
+    ::testing::Values(Placement{"Login1280x1024Scale2", {1280, 1024}, 2.0, false, {910, 700}},
+                      Placement{"Main1280x1024Scale2", {1280, 1024}, 2.0, true, {1280, 1024}},
+                      Placement{"Main1920x1080Scale1_5", {1920, 1080}, 1.5, true, {1493, 1080}},
+                      Placement{"Main1024x600", {1024, 600}, 1.0, true, {995, 600}},
+                      Placement{"Login800x600Scale1_5", {800, 600}, 1.5, false, {683, 525}}),
+    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -212,6 +212,7 @@ std::unique_ptr<Poller> PollingRig::makePoller(PollerOptions options,
     });
     QObject::connect(poller.get(), &Poller::exitRequested, [this] { record(QStringLiteral("X")); });
     QObject::connect(poller.get(), &Poller::sessionRefused, [this] { record(QStringLiteral("R")); });
+    QObject::connect(poller.get(), &Poller::sessionCheckPassed, [this] { record(QStringLiteral("C")); });
     return poller;
 }
 
@@ -231,7 +232,7 @@ void PollingRig::endCycle()
 
 QStringList PollingRig::cycles() const
 {
-    static const QString order = QStringLiteral("VK!D?XPRS");
+    static const QString order = QStringLiteral("VK!D?XPRCS");
     QString events;
     {
         std::lock_guard lock(m_mutex);

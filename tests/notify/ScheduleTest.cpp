@@ -78,6 +78,8 @@ struct ScheduleRow
     bool boxes = false;
     // Cycles (counted from 1) that find the thread paused.
     QList<int> paused;
+    // Cycles (counted from 1) that the client starts with a session check instead of the clock.
+    QList<int> checks;
     std::function<void(PollingRig&)> setup;
     // What each cycle did, in the letters of PollingRig.
     QStringList cycles;
@@ -125,7 +127,10 @@ protected:
                 << "cycle " << cycle << " did not end; so far " << rig.cycles().join(' ').toStdString();
             if (!last) {
                 thread.setPaused(row.paused.contains(cycle + 1));
-                clock->release();
+                if (row.checks.contains(cycle + 1))
+                    thread.checkSession();
+                else
+                    clock->release();
             }
         }
         EXPECT_EQ(rig.cycles(), row.cycles);
@@ -255,6 +260,18 @@ TEST_F(PollingScheduleTest, CyclesAsTheScheduleSays)
         {.name = "a refusal between answered polls does not end the session",
          .polls = {PollReply::Refused, PollReply::Nothing, PollReply::Refused, PollReply::Nothing},
          .cycles = {"VP", "P", "P", "P"}},
+        {.name = "a session check ends the session at its one refusal",
+         .polls = {PollReply::Nothing, PollReply::Refused, PollReply::Nothing},
+         .checks = {2},
+         .cycles = {"VP", "PR", "P"}},
+        {.name = "a session check the server answers, or does not, passes",
+         .polls = {PollReply::Nothing, PollReply::Nothing, PollReply::HttpError, PollReply::Garbage},
+         .checks = {2, 3, 4},
+         .cycles = {"VP", "PC", "PC", "PC"}},
+        {.name = "a paused thread passes a session check without polling",
+         .paused = {2},
+         .checks = {2},
+         .cycles = {"VP", "C", "P"}},
         {.name = "a packaged client tells of a newer version once, downloads nothing and goes on polling",
          .packageManaged = true,
          .version = kNewer,

@@ -260,6 +260,33 @@ TEST_F(SessionTest, SignInWhilePollingKeepsEachRequestWhole)
     EXPECT_EQ(m_dmod.getToken(), QStringLiteral("T%1").arg(issued.load()));
 }
 
+// A page reloaded after the session was renewed carries the new token in place of the old one,
+// and nothing else of its address changes.
+TEST_F(SessionTest, APageTakesTheNewTokenInPlaceOfItsOwn)
+{
+    answer("<code>0</code><token>N&amp;1</token><role>1</role>");
+    m_dmod.login("alice", "pw");
+    const struct
+    {
+        const char* what;
+        QString page;
+        QString renewed; // empty: the page has no token to replace
+    } cases[] = {
+        {"the start page", "http://h/q/users/validateUser?userName=alice&token=T1&v=1",
+         "http://h/q/users/validateUser?userName=alice&token=N%261&v=1"},
+        {"a token at the end and a fragment", "http://h/q/report?id=3&token=T1#top",
+         "http://h/q/report?id=3&token=N%261#top"},
+        {"an empty token", "http://h/q/report?token=", "http://h/q/report?token=N%261"},
+        {"no token but an item that ends in token", "http://h/q/report?oldtoken=T1", ""},
+        {"a token after the fragment only", "http://h/q/report?id=1#token=T1", ""},
+        {"no query", "http://h/q/detail", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_dmod.withCurrentToken(c.page), c.renewed);
+    }
+}
+
 } // namespace
 
 } // namespace quorvane

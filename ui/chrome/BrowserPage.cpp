@@ -263,8 +263,8 @@ void BrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     }
     // A page arrived (an HTTP error status brings the server's own page). Any other end leaves
     // the document before it in place, the offline page too, which goes on watching.
-    if (status == QWebEngineLoadingInfo::LoadSucceededStatus ||
-        (failed && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
+    const bool httpError = failed && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+    if (status == QWebEngineLoadingInfo::LoadSucceededStatus || httpError) {
         m_offlineUrl.clear();
         m_reconnect->reset();
     } else {
@@ -274,6 +274,8 @@ void BrowserPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
     // stays as it was.
     if (status == QWebEngineLoadingInfo::LoadSucceededStatus || failed)
         emit documentComplete(urlText(info.url()));
+    if (httpError && (info.errorCode() == 401 || info.errorCode() == 403) && isApplicationOrigin(info.url()))
+        emit applicationPageRefused(urlText(info.url()));
 }
 
 void BrowserPage::showOfflinePage(const QUrl& failedUrl)
@@ -302,6 +304,16 @@ void BrowserPage::watchServer()
 }
 
 void BrowserPage::onServerReachable()
+{
+    if (!showingOfflinePage())
+        return;
+    if (!m_reloadOnReturn && isApplicationOrigin(m_offlineUrl))
+        emit serverAnswersAgain(urlText(m_offlineUrl));
+    else
+        load(m_offlineUrl);
+}
+
+void BrowserPage::retryOfflinePage()
 {
     if (showingOfflinePage())
         load(m_offlineUrl);

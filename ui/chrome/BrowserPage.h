@@ -40,6 +40,13 @@ public:
     bool showingOfflinePage() const { return !m_offlineUrl.isEmpty(); }
     QString offlineUrl() const;
 
+    // Whether a page of the application server loads again by itself once its server answers
+    // after an outage (the default), or first tells serverAnswersAgain and waits for
+    // retryOfflinePage: a window whose pages carry a session checks the session first.
+    void setReloadOnReturn(bool byItself) { m_reloadOnReturn = byItself; }
+    // Loads the address of the offline page again, if it still shows.
+    void retryOfflinePage();
+
 signals:
     // Before every navigation of the page or one of its frames, whoever started it: the
     // client, a link, a script or a form. Setting `cancel` stops it and the page stays as it
@@ -65,6 +72,12 @@ signals:
     void documentComplete(const QString& url);
     // The offline page shows for `failedUrl`, just before that address's documentComplete.
     void offlinePageShown(const QString& failedUrl);
+    // The server of the application page `failedUrl`, whose offline page shows, answers again;
+    // only while the page does not reload by itself (setReloadOnReturn).
+    void serverAnswersAgain(const QString& failedUrl);
+    // The application server answered a top page with "access refused" (401 or 403), as it
+    // does for a page of a session it no longer knows; the server's page shows.
+    void applicationPageRefused(const QString& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -97,6 +110,7 @@ private:
     QUrl m_offlineLoading;
     QUrl m_offlineUrl;
     bool m_loadPending = false;
+    bool m_reloadOnReturn = true;
     // Client URLs as the top frame's page wrote them, reported just before their navigation.
     QStringList m_writtenClientUrls;
 };

@@ -11,6 +11,7 @@
 #include "ui/chrome/DragImage.h"
 #include "ui/chrome/ImageButton.h"
 #include "ui/chrome/NavigateUrl.h"
+#include "ui/chrome/NoBrowserNotice.h"
 #include "ui/chrome/OpenWindows.h"
 #include "ui/chrome/PageOrigin.h"
 #include "ui/chrome/SkinBitmap.h"
@@ -58,8 +59,9 @@ FeedbackWindow::FeedbackWindow(const Session& session, QWidget* owner)
     connect(m_browser->browserPage(), &BrowserPage::newWindow, this,
             [this](const QString& url, QWebEnginePage*&, bool& cancel) {
                 cancel = true;
-                if (routeNewWindow(QUrl(url)) != NewWindowRoute::Drop && m_browserHandOvers.allow())
-                    openInDefaultBrowser(url);
+                if (routeNewWindow(QUrl(url)) != NewWindowRoute::Drop && m_browserHandOvers.allow() &&
+                    !openInDefaultBrowser(url))
+                    tellNoBrowser(this);
             });
 
     navigateUrl(m_browser, session.getFeedbackUrl());

@@ -1,5 +1,7 @@
 #include "ui/login/LoginWindow.h"
 
+#include "ui/chrome/WindowPlacement.h"
+
 #include "config/ConfigStore.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
@@ -99,8 +101,8 @@ LoginWindow::~LoginWindow()
 int LoginWindow::showModal()
 {
     m_modalResult = ResultNone;
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    move(desktop.center() - rect().center());
+    // Inside the work area, its title bar on the screen however large the scale.
+    centreOnScreen(this);
     show();
     raise();
     activateWindow();

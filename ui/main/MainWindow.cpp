@@ -16,13 +16,13 @@
 #include "ui/chrome/Fonts.h"
 #include "ui/chrome/ImageButton.h"
 #include "ui/chrome/NavigateUrl.h"
+#include "ui/chrome/NoBrowserNotice.h"
 #include "ui/chrome/PageRest.h"
 #include "ui/chrome/SkinBitmap.h"
 #include "ui/chrome/TitleBar.h"
 #include "ui/chrome/WindowPlacement.h"
 #include "ui/chrome/WindowRegion.h"
 #include "ui/main/CompanyWebSite.h"
-#include "ui/main/NoBrowserNotice.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -179,6 +179,13 @@ void MainWindow::createBrowser()
 
     connect(m_browser->browserPage(), &BrowserPage::clientUrl, this, &MainWindow::onClientUrl);
     connect(m_browser, &QWebEngineView::loadFinished, this, &MainWindow::pageLoaded);
+    // A server back from an outage may have forgotten the session: the client checks it before
+    // the page asks again, so that the server's "signed out" page does not take its place.
+    m_browser->browserPage()->setReloadOnReturn(false);
+    connect(m_browser->browserPage(), &BrowserPage::serverAnswersAgain, this,
+            &MainWindow::pageSessionInDoubt);
+    connect(m_browser->browserPage(), &BrowserPage::applicationPageRefused, this,
+            &MainWindow::pageSessionInDoubt);
     connect(m_browser->browserPage(), &BrowserPage::newWindow, this,
             [this](const QString& url, QWebEnginePage*&, bool& cancel) { onNewWindow(url, cancel); });
     // The browser's own right-click menu never opens.
@@ -391,6 +398,11 @@ void MainWindow::navigateTo(const QString& url)
     m_pageRest->wake();
     m_pageRequested = true;
     navigateUrl(m_browser, url);
+}
+
+void MainWindow::retryOfflinePage()
+{
+    m_browser->browserPage()->retryOfflinePage();
 }
 
 void MainWindow::setHiddenPageDiscardDelay(std::chrono::milliseconds delay)

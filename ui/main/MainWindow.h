@@ -59,6 +59,8 @@ public:
     void exitApplication();
     // Loads the URL in the browser with a plain GET, replacing the page.
     void navigateTo(const QString& url);
+    // Loads the page of the offline page again, if it still shows (see pageSessionInDoubt).
+    void retryOfflinePage();
     // While the window is hidden its page is frozen, and after this long (an hour unless set)
     // discarded; shown again it is active, a discarded page loading its last address anew.
     void setHiddenPageDiscardDelay(std::chrono::milliseconds delay);
@@ -81,6 +83,9 @@ signals:
     void newWindowRequested(const QUrl& url);
     // The page has loaded, or failed to.
     void pageLoaded();
+    // The application's page `url` may have outlived its session: its server answers again after
+    // an outage (the offline page shows and waits for retryOfflinePage), or it refused the page.
+    void pageSessionInDoubt(const QString& url);
 
 protected:
     bool event(QEvent* event) override;

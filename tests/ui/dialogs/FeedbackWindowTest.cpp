@@ -2,15 +2,20 @@
 #include "ui/chrome/OpenWindows.h"
 
 #include "tests/support/NamedChild.h"
+#include "tests/support/OpenedUrls.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
 #include "ui/chrome/BrowserPage.h"
 #include "ui/chrome/BrowserView.h"
 #include "ui/chrome/DragImage.h"
 #include "ui/chrome/ImageButton.h"
+#include "ui/chrome/MessageBox.h"
+#include "ui/chrome/NoBrowserNotice.h"
 
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 namespace quorvane {
 
@@ -146,6 +151,39 @@ TEST_F(FeedbackWindowTest, RightClickInThePageOpensNoMenu)
     ASSERT_TRUE(waitUntil([&] { return count(window, "left") > leftBefore; }));
     EXPECT_EQ(count(window, "right"), 0);
     EXPECT_EQ(count(window, "menu"), 0);
+}
+
+// A page's window goes to the user's browser; without one the user hears of it.
+TEST_F(FeedbackWindowTest, APageWindowGoesToTheBrowserOrTellsThatNoneTookIt)
+{
+    FeedbackWindow* window = open();
+    ASSERT_TRUE(window);
+    for (const bool browserInstalled : {true, false}) {
+        SCOPED_TRACE(browserInstalled ? "with a browser" : "without a browser");
+        MessageBox::setTestMode(true);
+        MessageBox::takeShown();
+        clearOpenedUrls();
+        QList<ShownMessage> shown;
+        {
+            std::optional<NoDefaultBrowser> noBrowser;
+            if (!browserInstalled)
+                noBrowser.emplace();
+            runScript(child<BrowserView>(window, "browser")->browserPage(),
+                      QStringLiteral("window.open('https://example.com/help'); 1"));
+            EXPECT_TRUE(waitUntil([&] {
+                shown += MessageBox::takeShown();
+                return browserInstalled ? !openedUrls().isEmpty() : !shown.isEmpty();
+            }));
+        }
+        if (browserInstalled) {
+            EXPECT_EQ(openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://example.com/help"))});
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown.first().text, noBrowserText());
+            EXPECT_TRUE(openedUrls().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The client URL scheme without any window: the prefix, the decoding of "open", which targets
 // reach the shell, and the handler's answers.
+#include "tests/support/OpenedUrls.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
-#include "tests/ui/main/OpenedUrls.h"
 #include "ui/chrome/ClientUrl.h"
 #include "ui/main/MainWindow.h"
 

@@ -3,10 +3,10 @@
 #include "app/Client.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/OpenedUrls.h"
 #include "tests/support/SavedLogin.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
-#include "tests/ui/main/OpenedUrls.h"
 #include "ui/chrome/ClientUrl.h"
 #include "ui/main/MainWindow.h"
 

@@ -3,10 +3,12 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/main/MainFixture.h"
 
+#include "notify/NotificationPopup.h"
+#include "notify/Poller.h"
 #include "ui/chrome/BrowserPage.h"
 #include "ui/chrome/BrowserView.h"
 #include "ui/chrome/MessageBox.h"
-#include "ui/main/NoBrowserNotice.h"
+#include "ui/chrome/NoBrowserNotice.h"
 
 #include <QAction>
 #include <functional>
@@ -102,6 +104,63 @@ TEST_F(NoBrowserTest, WhatTheUserAskedForTellsWhenNoBrowserTookIt)
             EXPECT_EQ(shown.first().text, noBrowserText());
             EXPECT_TRUE(openedUrls().isEmpty());
         }
+    }
+}
+
+// What a page hands over by itself, a new window of the main window's page or the "open" link of a
+// notification, tells too: the user clicked for it in the page.
+TEST_F(NoBrowserTest, APagesWindowOrNotificationLinkTellsWhenNoBrowserTookIt)
+{
+    Poller* poller = nullptr;
+    ASSERT_EQ(runUntil([&] { return (poller = m_client->poller()) != nullptr; }), RunEnd::Stopped);
+    NotificationPopup& popup = m_client->popup();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"a new window of the main window's page",
+         [this] {
+             browser().browserPage()->runJavaScript(
+                 QStringLiteral("window.open('https://example.com/news')"));
+         }},
+        {"the notification's open link",
+         [&] {
+             Reply information;
+             information.success = true;
+             information.url = appUrl() + QStringLiteral("/information/message?id=1");
+             information.width = 300;
+             information.height = 200;
+             information.titleHeight = 51;
+             emit poller->notificationArrived(information);
+             auto* page = child<BrowserView>(&popup, "browser")->browserPage();
+             ASSERT_EQ(
+                 runUntil([&] { return page->title() == QStringLiteral("page") && !page->isLoading(); }),
+                 RunEnd::Stopped);
+             page->runJavaScript(
+                 QStringLiteral("(function(){var a=document.createElement('a');"
+                                "a.href='vemtraclient://open/?url=https%3A%2F%2Fexample.com%2Fnews';"
+                                "document.body.appendChild(a);a.click();})();"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::takeShown();
+        clearOpenedUrls();
+        QList<ShownMessage> shown;
+        {
+            const NoDefaultBrowser noBrowser;
+            c.act();
+            EXPECT_EQ(runUntil([&] {
+                          shown += MessageBox::takeShown();
+                          return !shown.isEmpty();
+                      }),
+                      RunEnd::Stopped);
+        }
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().text, noBrowserText());
+        EXPECT_TRUE(openedUrls().isEmpty());
+        popup.close();
     }
 }
 

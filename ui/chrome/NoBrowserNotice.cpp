@@ -1,4 +1,4 @@
-#include "ui/main/NoBrowserNotice.h"
+#include "ui/chrome/NoBrowserNotice.h"
 
 #include "ui/chrome/MessageBox.h"
 

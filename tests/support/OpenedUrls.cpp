@@ -1,4 +1,4 @@
-#include "tests/ui/main/OpenedUrls.h"
+#include "tests/support/OpenedUrls.h"
 
 #include "tests/support/TestApplication.h"
 
