@@ -1,43 +1,17 @@
 // The pop-up on a desktop with a window manager (openbox), which keeps each window's states while
 // it manages the window and drops them when the window is hidden.
 #include "tests/notify/PopupFixture.h"
-#include "tests/support/WindowManager.h"
+#include "tests/support/ManagedDesktop.h"
 #include "tests/support/XProperties.h"
-
-#include <QGuiApplication>
 
 namespace quorvane {
 
 namespace {
 
-// One window manager for the whole program, there before the application object.
-WindowManager& windowManager()
-{
-    static WindowManager manager;
-    return manager;
-}
-
-bool& windowManagerRuns()
-{
-    static bool runs = false;
-    return runs;
-}
-
-[[maybe_unused]] const bool runSteps = addTestAppSteps({
-    .beforeApp = [] { windowManagerRuns() = windowManager().start(); },
-    .afterAppGone = [] { windowManager().stop(); },
-});
-
 class PopupDesktopTest : public PopupFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!WindowManager::installed())
-            GTEST_SKIP() << windowManager().error().toStdString();
-        ASSERT_TRUE(windowManagerRuns()) << windowManager().error().toStdString();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    }
+    void SetUp() override { requireManagedDesktop(); }
 };
 
 TEST_F(PopupDesktopTest, ATaskBarLeavesItOutAtEveryShowing)

@@ -22,17 +22,26 @@ namespace quorvane {
 
 namespace {
 
-// Runs in every frame but the top one, in a world of its own that the page cannot reach, and
-// reports the frame's document once it has loaded completely. The top page is reported by
-// the engine's own load signal.
-QWebEngineScript frameCompleteScript()
+// A script of the client's own world, which the page cannot reach, that reports to the client on
+// the console: `source` holds %1 where the report's marker goes.
+QWebEngineScript reportScript(const QString& name, QWebEngineScript::InjectionPoint injectionPoint,
+                              bool subFrames, const QString& source, const QString& marker)
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("quorvane-frame-complete"));
+    script.setName(name);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(R"JS(
+    script.setInjectionPoint(injectionPoint);
+    script.setRunsOnSubFrames(subFrames);
+    script.setSourceCode(source.arg(QStringLiteral("\"%1\"").arg(marker)));
+    return script;
+}
+
+// Runs in every frame but the top one and reports the frame's document once it has loaded
+// completely. The top page is reported by the engine's own load signal.
+QWebEngineScript frameCompleteScript()
+{
+    return reportScript(QStringLiteral("quorvane-frame-complete"), QWebEngineScript::DocumentReady, true,
+                        QStringLiteral(R"JS(
 (function () {
     if (window.top === window)
         return;
@@ -42,22 +51,17 @@ QWebEngineScript frameCompleteScript()
     else
         window.addEventListener("load", report, { once: true });
 })();
-)JS")
-                             .arg(QStringLiteral("\"%1\"").arg(frameCompleteMarker())));
-    return script;
+)JS"),
+                        frameCompleteMarker());
 }
 
-// Runs in the top frame, in the client's own world, and reports each navigation of that frame to a
-// client URL as the page wrote it: the engine hands the URL on through a parser that lower-cases
-// what follows "//", and the action names are told apart by their letter case.
+// Runs in the top frame and reports each navigation of that frame to a client URL as the page
+// wrote it: the engine hands the URL on through a parser that lower-cases what follows "//", and
+// the action names are told apart by their letter case.
 QWebEngineScript clientUrlReportScript()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quorvane-client-url"));
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral(R"JS(
+    return reportScript(QStringLiteral("quorvane-client-url"), QWebEngineScript::DocumentCreation, false,
+                        QStringLiteral(R"JS(
 (function () {
     if (typeof navigation === "undefined")
         return;
@@ -67,9 +71,8 @@ QWebEngineScript clientUrlReportScript()
             console.log(%1 + url);
     });
 })();
-)JS")
-                             .arg(QStringLiteral("\"%1\"").arg(clientUrlMarker())));
-    return script;
+)JS"),
+                        clientUrlMarker());
 }
 
 QPointer<InitiatorWatch> g_initiatorWatch;

@@ -4,7 +4,6 @@
 #include "config/Util.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Shell.h"
-#include "ui/chrome/PageOrigin.h"
 
 #include <QDebug>
 #include <QUrl>

@@ -1,7 +1,7 @@
 // The login window on a desktop with a window manager (openbox), which alone decides what
 // minimised means: the ICCCM state it gives the window and the client list a task bar reads.
+#include "tests/support/ManagedDesktop.h"
 #include "tests/support/NamedChild.h"
-#include "tests/support/WindowManager.h"
 #include "tests/support/XProperties.h"
 #include "tests/ui/login/LoginFixture.h"
 
@@ -9,7 +9,6 @@
 #include "ui/login/AccountLoginFrame.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
 #include <QWindow>
@@ -18,35 +17,10 @@ namespace quorvane {
 
 namespace {
 
-// One window manager for the whole program, there before the application object, so that every
-// window of the tests is managed from its first showing.
-WindowManager& windowManager()
-{
-    static WindowManager manager;
-    return manager;
-}
-
-bool& windowManagerRuns()
-{
-    static bool runs = false;
-    return runs;
-}
-
-[[maybe_unused]] const bool runSteps = addTestAppSteps({
-    .beforeApp = [] { windowManagerRuns() = windowManager().start(); },
-    .afterAppGone = [] { windowManager().stop(); },
-});
-
 class LoginDesktopTest : public LoginFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!WindowManager::installed())
-            GTEST_SKIP() << windowManager().error().toStdString();
-        ASSERT_TRUE(windowManagerRuns()) << windowManager().error().toStdString();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    }
+    void SetUp() override { requireManagedDesktop(); }
 };
 
 // What a task bar does when its entry of a minimised window is clicked: it asks the window
