@@ -36,17 +36,19 @@ class SessionServer
 public:
     void serveOn(LoopbackServer& server)
     {
-        server.get("/quorvane2/users/userLogin", [this](const httplib::Request&, httplib::Response& response) {
-            const std::string token = signIn();
-            response.set_content("<responsed><code>0</code><token>" + token + "</token></responsed>", "text/xml");
-        });
-        server.get("/quorvane2/information/getInformationList",
-                   [this](const httplib::Request& request, httplib::Response& response) {
-                       response.set_content(knows(request.get_param_value("token"))
-                                                ? "<responsed><code>0</code><url>0</url></responsed>"
-                                                : "<responsed><code>2</code><msg>登录已失效</msg></responsed>",
-                                            "text/xml");
+        server.get("/quorvane2/users/userLogin",
+                   [this](const httplib::Request&, httplib::Response& response) {
+                       const std::string token = signIn();
+                       response.set_content(
+                           "<responsed><code>0</code><token>" + token + "</token></responsed>", "text/xml");
                    });
+        server.get("/quorvane2/information/getInformationList", [this](const httplib::Request& request,
+                                                                       httplib::Response& response) {
+            response.set_content(knows(request.get_param_value("token"))
+                                     ? "<responsed><code>0</code><url>0</url></responsed>"
+                                     : "<responsed><code>2</code><msg>登录已失效</msg></responsed>",
+                                 "text/xml");
+        });
         server.get("/quorvane2/users/validateUser",
                    [this](const httplib::Request& request, httplib::Response& response) {
                        const std::string token = request.get_param_value("token");
@@ -62,7 +64,8 @@ public:
         server.get("/quorvane2/detail", [this](const httplib::Request& request, httplib::Response& response) {
             const std::string cookie = request.get_header_value("Cookie");
             const std::string prefix = "session=";
-            const std::string token = cookie.starts_with(prefix) ? cookie.substr(prefix.size()) : std::string();
+            const std::string token =
+                cookie.starts_with(prefix) ? cookie.substr(prefix.size()) : std::string();
             if (answerSignedOut(knows(token), response))
                 response.set_content(htmlPage("detail"), "text/html");
         });
@@ -178,19 +181,25 @@ TEST_F(SessionCheckTest, APageThatMayHaveOutlivedItsSessionChecksItFirst)
     const struct
     {
         const char* name;
-        bool serverRestarts; // else the server only forgets, and the page it refuses is in doubt
-        QString page;        // what the user opens once the session has ended, with {token}
+        bool serverRestarts;  // else the server only forgets, and the page it refuses is in doubt
+        QString page;         // what the user opens once the session has ended, with {token}
         QStringList expected; // the server's log from then on
         QString finalTitle;
     } cases[] = {
-        {"the server comes back after an outage", true, QStringLiteral("/report?token={token}"),
+        {"the server comes back after an outage",
+         true,
+         QStringLiteral("/report?token={token}"),
          {QStringLiteral("poll T1"), QStringLiteral("/users/userLogin"), QStringLiteral("/report T2")},
          QStringLiteral("report")},
-        {"the server refuses a page that carries the token", false, QStringLiteral("/report?token={token}"),
+        {"the server refuses a page that carries the token",
+         false,
+         QStringLiteral("/report?token={token}"),
          {QStringLiteral("/report T1"), QStringLiteral("poll T1"), QStringLiteral("/users/userLogin"),
           QStringLiteral("/report T2")},
          QStringLiteral("report")},
-        {"the server refuses a page that relies on its cookie", false, QStringLiteral("/detail"),
+        {"the server refuses a page that relies on its cookie",
+         false,
+         QStringLiteral("/detail"),
          {QStringLiteral("/detail"), QStringLiteral("poll T1"), QStringLiteral("/users/userLogin"),
           QStringLiteral("/users/validateUser T2"), QStringLiteral("/detail")},
          QStringLiteral("detail")},
@@ -210,7 +219,8 @@ TEST_F(SessionCheckTest, APageThatMayHaveOutlivedItsSessionChecksItFirst)
             m_app.reset();
             main.navigateTo(page);
             auto* browser = child<BrowserView>(&main, "browser");
-            ASSERT_EQ(runUntil([&] { return browser->browserPage()->showingOfflinePage(); }), RunEnd::Stopped);
+            ASSERT_EQ(runUntil([&] { return browser->browserPage()->showingOfflinePage(); }),
+                      RunEnd::Stopped);
             m_sessions.forget();
             startApplicationServer(port);
         } else {
@@ -218,8 +228,9 @@ TEST_F(SessionCheckTest, APageThatMayHaveOutlivedItsSessionChecksItFirst)
             m_app->clearRequests();
             main.navigateTo(page);
         }
-        ASSERT_EQ(runUntil([&] { return log().size() >= c.expected.size() && shownTitle(main) == c.finalTitle; }),
-                  RunEnd::Stopped)
+        ASSERT_EQ(
+            runUntil([&] { return log().size() >= c.expected.size() && shownTitle(main) == c.finalTitle; }),
+            RunEnd::Stopped)
             << log().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(log().mid(0, c.expected.size()), c.expected);
 
