@@ -21,6 +21,7 @@
 #include "ui/login/LoginWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/share/ShareWindow.h"
+#include "update/UpdatePrompts.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -341,7 +342,7 @@ void Client::startPolling()
     if (m_poller)
         return;
     m_poller.reset(new Poller(m_session, m_options.poller));
-    m_poller->setPromptParent(m_mainWindow.get());
+    showUpdatePromptsIn(m_mainWindow.get(), m_poller->updates());
     if (m_options.showNotifications)
         showNotificationsIn(*m_popup, *m_poller);
     connect(m_poller.get(), &Poller::exitRequested, m_mainWindow.get(), &MainWindow::exitApplication);

@@ -3,10 +3,6 @@
 #include "notify/PollClock.h"
 #include "server/HttpClient.h"
 #include "server/Session.h"
-#include "ui/chrome/MessageBox.h"
-#include "update/SelfUpdate.h"
-#include "update/UpdateNoticeBox.h"
-#include "update/VersionAnnouncement.h"
 
 #include <QDebug>
 #include <QThread>
@@ -33,7 +29,7 @@ struct Poller::WaitState
     std::atomic<bool> abort = false;
 };
 
-// Registers an HTTP client of the version check for the time of its requests, so that Stop can
+// Registers an HTTP client of the self-update for the time of its requests, so that Stop can
 // abort them.
 class Poller::ActiveRequest final
 {
@@ -64,19 +60,14 @@ private:
 Poller::Poller(Session& session, PollerOptions options)
     : m_session(session), m_interval(options.interval),
       m_clock(options.clock ? std::move(options.clock) : std::make_shared<SystemPollClock>()),
-      m_applicationDir(std::move(options.applicationDir)), m_trustedKey(std::move(options.trustedKey)),
-      m_packageManaged(options.packageManaged), m_wait(std::make_shared<WaitState>())
+      m_wait(std::make_shared<WaitState>()),
+      m_updates(std::make_unique<UpdateFlow>(static_cast<UpdateThread&>(*this), std::move(options.update)))
 {
 }
 
 Poller::~Poller()
 {
     stop();
-}
-
-QString Poller::updatePrompt(const QString& description)
-{
-    return QStringLiteral("发现有更新的版本\n要立刻升级吗?\n\n相关更新为:\n") + description;
 }
 
 void Poller::start()
@@ -156,127 +147,25 @@ void Poller::execute()
 bool Poller::versionCheck(PollSchedule& schedule)
 {
     schedule.versionCheckStarted();
-    if (m_packageManaged) {
-        try {
-            announceVersion();
-        } catch (const std::exception& failure) {
-            qWarning() << "Version check failed:" << failure.what();
-        }
-        schedule.versionCheckEnded(m_clock->now());
-        return false;
+    const UpdateFlow::Outcome outcome = m_updates->check();
+    if (outcome == UpdateFlow::Outcome::HandedOver) {
+        syncExit();
+        return true;
     }
-    bool newer = false;
-    try {
-        newer = checkVersion();
-    } catch (const std::exception& failure) {
-        // A package file that cannot be made must not end the polling: the check is simply
-        // tried again at the next interval.
-        qWarning() << "Version check failed:" << failure.what();
-    }
-    if (newer && !stopRequested()) {
-        switch (askForUpdate(updatePrompt(getVersionDescription()))) {
-        case Answer::Yes:
-            if (applyPendingUpgrade()) {
-                syncExit();
-                return true;
-            }
-            break;
-        case Answer::No:
-            schedule.decline();
-            break;
-        case Answer::None:
-            break;
-        }
-    }
+    if (outcome == UpdateFlow::Outcome::Declined)
+        schedule.decline();
     schedule.versionCheckEnded(m_clock->now());
     return false;
 }
 
-void Poller::prepareUpgrade(SelfUpdate& upgrade)
+std::shared_ptr<void> Poller::track(HttpClient& http)
 {
-    if (!m_applicationDir.isEmpty())
-        upgrade.setApplicationDir(m_applicationDir);
-    if (m_trustedKey)
-        upgrade.setTrustedKey(*m_trustedKey);
-    // The box of a package that does not unpack is a window: it is shown on the user-interface
-    // thread while this thread waits, and a stop does not wait for the user to close it.
-    const auto showBox = [this](const QString& message) {
-        handOver([message] { showUpdateNotice(message); });
-    };
-    upgrade.setUnpackFailureReport(showBox);
-    upgrade.setNoticeReport(showBox);
-    upgrade.setAbortFlag(&m_wait->abort);
+    return std::make_shared<ActiveRequest>(*m_wait, http);
 }
 
-bool Poller::checkVersion()
+const std::atomic<bool>* Poller::abortFlag() const
 {
-    SelfUpdate upgrade;
-    prepareUpgrade(upgrade);
-    HttpClient http(SelfUpdate::versionLimits());
-    const ActiveRequest versionRequest(*m_wait, http);
-    const QString version = upgrade.fetchVersion(http);
-    if (!SelfUpdate::isNewerVersion(version))
-        return false;
-    // The package goes through a client of its own, registered so that a stop cuts the download
-    // short instead of waiting for it.
-    HttpClient packageHttp(SelfUpdate::packageLimits());
-    const ActiveRequest packageRequest(*m_wait, packageHttp);
-    // Offered only once the package is downloaded, checked and unpacked.
-    return upgrade.stageUpgrade(http, packageHttp, version);
-}
-
-void Poller::announceVersion()
-{
-    QString version;
-    {
-        HttpClient http(SelfUpdate::versionLimits());
-        const ActiveRequest request(*m_wait, http);
-        version = versionToAnnounce(http);
-    }
-    if (version.isEmpty() || stopRequested())
-        return;
-    const QString text = versionAnnouncement(version, getVersionDescription());
-    const QPointer<QWidget> window = m_promptParent;
-    const bool shown = handOver([window, text] {
-        MessageBox::show(window, QStringLiteral("Quorvane"), text, QMessageBox::Ok, QMessageBox::Information);
-    });
-    // A notice cut short by the end of the client is shown again at the next start.
-    if (shown)
-        rememberAnnouncedVersion(version);
-}
-
-QString Poller::getVersionDescription()
-{
-    SelfUpdate upgrade;
-    HttpClient http(SelfUpdate::versionLimits());
-    const ActiveRequest request(*m_wait, http);
-    return upgrade.fetchVersionDesc(http);
-}
-
-Poller::Answer Poller::askForUpdate(const QString& prompt)
-{
-    auto yes = std::make_shared<std::atomic<bool>>(false);
-    const QPointer<QWidget> window = m_promptParent;
-    const bool answered = handOver([window, prompt, yes] {
-        *yes =
-            MessageBox::show(window, QStringLiteral("Quorvane"), prompt, QMessageBox::Yes | QMessageBox::No,
-                             QMessageBox::Information) == QMessageBox::Yes;
-    });
-    if (!answered)
-        return Answer::None;
-    return *yes ? Answer::Yes : Answer::No;
-}
-
-bool Poller::applyPendingUpgrade()
-{
-    try {
-        SelfUpdate upgrade;
-        prepareUpgrade(upgrade);
-        return upgrade.applyPendingUpgrade();
-    } catch (const std::exception& failure) {
-        qWarning() << "Update not handed over:" << failure.what();
-        return false;
-    }
+    return &m_wait->abort;
 }
 
 void Poller::poll()

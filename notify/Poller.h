@@ -2,11 +2,10 @@
 
 #include "notify/PollSchedule.h"
 #include "server/Reply.h"
+#include "update/UpdateFlow.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <atomic>
 #include <cstdint>
@@ -16,13 +15,10 @@
 #include <thread>
 #include <vector>
 
-class QWidget;
-
 namespace quorvane {
 
 class PollClock;
 class HttpClient;
-class SelfUpdate;
 class Session;
 
 // Settings of the polling thread that tests change; the client keeps the defaults.
@@ -32,25 +28,19 @@ struct PollerOptions
     uint32_t interval = 120000;
     // The tick count and the sleep; the system's when empty.
     std::shared_ptr<PollClock> clock;
-    // The folder of the updater program; the running executable's folder when empty.
-    QString applicationDir;
-    // The key update packages must be signed with; the one built into the client when unset.
-    std::optional<QString> trustedKey;
-    // The system's package manager owns the client's files: a newer version is only told of,
-    // once per version, and nothing is downloaded, staged or installed.
-    bool packageManaged = false;
+    // The self-update the thread runs.
+    UpdateOptions update;
 };
 
 // The client's one background thread. Every cycle it asks the application server for a waiting
 // notification and hands it to the user-interface thread (notificationArrived); on its first cycle, and then
-// once more than ten intervals have passed since the previous check, it asks the download server for a newer
-// client and offers it to the user (a packaged client only tells of it). While a notification is on screen it
-// is paused: it keeps waking but does nothing.
+// once more than ten intervals have passed since the previous check, it runs the self-update's check
+// (updates()). While a notification is on screen it is paused: it keeps waking but does nothing.
 //
 // The thread reaches windows only through hand-overs that run on the user-interface thread while
 // it waits. Stop (or the destructor) ends it promptly: the sleep, a running request and a pending
 // hand-over are all cut short, so the client can end at once.
-class Poller final : public QObject
+class Poller final : public QObject, private UpdateThread
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Poller)
@@ -88,11 +78,8 @@ public:
     // sessionCheckPassed. A paused poller does not poll and passes the check.
     void checkSession();
 
-    // The window that owns the update prompt; none by default.
-    void setPromptParent(QWidget* window) { m_promptParent = window; }
-
-    // The update prompt: "发现有更新的版本\n要立刻升级吗?\n\n相关更新为:\n" + description.
-    static QString updatePrompt(const QString& description);
+    // The self-update it runs; its signals reach the user (showUpdatePromptsIn).
+    UpdateFlow& updates() { return *m_updates; }
 
 signals:
     // Emitted on the user-interface thread while the polling thread waits: a notification is due.
@@ -107,12 +94,6 @@ signals:
     void sessionCheckPassed();
 
 private:
-    enum class Answer
-    {
-        Yes,
-        No,
-        None // no answer: the thread is stopping, or the owner window is gone
-    };
     struct WaitState;
     class ActiveRequest;
 
@@ -120,12 +101,6 @@ private:
     void execute();
     // True when the update was accepted and the updater started: the thread must end.
     bool versionCheck(PollSchedule& schedule);
-    bool checkVersion();
-    // The version check of a packaged client.
-    void announceVersion();
-    QString getVersionDescription();
-    Answer askForUpdate(const QString& prompt);
-    bool applyPendingUpgrade();
     void poll();
     bool syncShowInformation(const Reply& information);
     bool syncExit();
@@ -133,17 +108,14 @@ private:
     bool syncSessionCheckPassed();
     // Runs `work` on the user-interface thread and waits until it has run, been dropped or the
     // thread is asked to stop. True when it ran to its end.
-    bool handOver(std::function<void()> work);
-    bool stopRequested() const;
-    void prepareUpgrade(SelfUpdate& upgrade);
+    bool handOver(std::function<void()> work) override;
+    bool stopRequested() const override;
+    std::shared_ptr<void> track(HttpClient& http) override;
+    const std::atomic<bool>* abortFlag() const override;
 
     Session& m_session;
-    QPointer<QWidget> m_promptParent;
     uint32_t m_interval;
     std::shared_ptr<PollClock> m_clock;
-    QString m_applicationDir;
-    std::optional<QString> m_trustedKey;
-    bool m_packageManaged;
 
     // Polls the server refused since the last one it answered; only the polling thread uses it.
     int m_refusedPolls = 0;
@@ -152,6 +124,7 @@ private:
     std::atomic<bool> m_checkSession = false;
     std::atomic<bool> m_running = false;
     std::shared_ptr<WaitState> m_wait;
+    std::unique_ptr<UpdateFlow> m_updates;
     std::thread m_worker;
 };
 

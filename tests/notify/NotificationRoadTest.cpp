@@ -48,7 +48,7 @@ protected:
                                                          "<role>1</role></responsed>");
         ClientOptions options;
         options.limits = HttpLimits{2000, 5000, 1024 * 1024, 0, 0};
-        options.poller.applicationDir = m_rig.appDir();
+        options.poller.update.applicationDir = m_rig.appDir();
         // A desktop with a tray, which the test display does not have.
         options.trayAvailable = [] { return true; };
         m_client = std::make_unique<Client>(options);
@@ -73,7 +73,7 @@ TEST_F(NotificationRoadTest, TheThreadShowsANotificationAndPausesUntilThePopUpCl
     m_rig.server.reply("/quorvane2/notice/1", "<!doctype html><p>notice</p>", 200, "text/html");
     PollerOptions options;
     options.interval = 50;
-    options.applicationDir = m_rig.appDir();
+    options.update.applicationDir = m_rig.appDir();
     m_thread = m_rig.makePoller(options);
     showNotificationsIn(*m_form, *m_thread);
     m_thread->start();

@@ -1,5 +1,7 @@
 #include "tests/notify/PollingRig.h"
 
+#include "update/UpdatePrompts.h"
+
 #include "config/ConfigStore.h"
 #include "platform/AnsiCodePage.h"
 #include "tests/support/CabinetWriter.h"
@@ -108,8 +110,8 @@ PollerOptions PollingRig::options(uint32_t interval, std::shared_ptr<PollClock> 
     PollerOptions options;
     options.interval = interval;
     options.clock = std::move(clock);
-    options.applicationDir = appDir();
-    options.trustedKey = testPublicKey();
+    options.update.applicationDir = appDir();
+    options.update.trustedKey = testPublicKey();
     return options;
 }
 
@@ -200,7 +202,7 @@ std::unique_ptr<Poller> PollingRig::makePoller(PollerOptions options,
                                                std::function<void(const Reply&)> onShow)
 {
     auto poller = std::make_unique<Poller>(session, std::move(options));
-    poller->setPromptParent(&ownerWindow);
+    showUpdatePromptsIn(&ownerWindow, poller->updates());
     QObject::connect(poller.get(), &Poller::notificationArrived, [this, onShow](const Reply& information) {
         {
             std::lock_guard lock(m_mutex);

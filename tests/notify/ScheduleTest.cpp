@@ -67,7 +67,7 @@ TEST(PollScheduleTest, ChecksFirstThenOnceMoreThanTenIntervalsHavePassed)
 struct ScheduleRow
 {
     const char* name;
-    // The client came in a distribution package (PollerOptions::packageManaged).
+    // The client came in a distribution package (UpdateOptions::packageManaged).
     bool packageManaged = false;
     QByteArray version = CLIENT_VERSION.toLatin1();
     QList<PollReply> polls = {PollReply::Nothing};
@@ -112,7 +112,7 @@ protected:
 
         auto clock = std::make_shared<StepClock>(kStart, kWorkMs, [&rig] { rig.endCycle(); });
         PollerOptions options = rig.options(kInterval, clock);
-        options.packageManaged = row.packageManaged;
+        options.update.packageManaged = row.packageManaged;
         const std::unique_ptr<Poller> poller = rig.makePoller(std::move(options));
         Poller& thread = *poller;
         thread.start();

@@ -1,4 +1,5 @@
 #include "update/UpdateNoticeBox.h"
+#include "tests/support/TestApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,11 +15,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "update_notice_box_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return testApp();
 }
 
 struct SeenBox
