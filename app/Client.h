@@ -6,10 +6,10 @@
 #include "notify/Poller.h"
 #include "server/HttpClient.h"
 #include "server/Session.h"
-#include "ui/chrome/HandOverLimit.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/share/ShareWindow.h"
+#include "ui/web/HandOverLimit.h"
 
 #include <QTimer>
 

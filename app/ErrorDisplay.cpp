@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "server/RequestFailures.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 #include <exception>
 

@@ -11,8 +11,8 @@
 #include "platform/Autostart.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemPaths.h"
-#include "ui/chrome/BrowserProfile.h"
 #include "ui/main/MainWindow.h"
+#include "ui/web/BrowserProfile.h"
 
 namespace quorvane {
 

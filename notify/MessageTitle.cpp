@@ -1,7 +1,7 @@
 #include "notify/MessageTitle.h"
 
 #include "resources/SkinPictures.h"
-#include "ui/chrome/SkinBitmap.h"
+#include "ui/skin/SkinBitmap.h"
 
 #include <QPainter>
 

@@ -3,17 +3,17 @@
 #include "platform/Shell.h"
 
 #include "notify/MessageTitle.h"
-#include "ui/chrome/BorderLine.h"
-#include "ui/chrome/BrowserMessageFilter.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/ButtonTips.h"
-#include "ui/chrome/ClientUrl.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/NavigateUrl.h"
-#include "ui/chrome/TitleBar.h"
-#include "ui/chrome/WindowRegion.h"
+#include "ui/skin/BorderLine.h"
+#include "ui/skin/ButtonTips.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/TitleBar.h"
+#include "ui/skin/WindowRegion.h"
+#include "ui/web/BrowserMessageFilter.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
+#include "ui/web/ClientUrl.h"
+#include "ui/web/NavigateUrl.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -2,7 +2,7 @@
 
 #include "notify/MessageTimings.h"
 #include "server/Reply.h"
-#include "ui/chrome/TitleBar.h"
+#include "ui/skin/TitleBar.h"
 
 #include <QPointer>
 #include <QRect>

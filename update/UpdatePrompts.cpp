@@ -1,6 +1,6 @@
 #include "update/UpdatePrompts.h"
 
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 #include "update/UpdateFlow.h"
 #include "update/UpdateNoticeBox.h"
 

@@ -2,7 +2,7 @@
 #include "tests/fuzz/FuzzTarget.h"
 
 #include "platform/AnsiCodePage.h"
-#include "ui/chrome/ClientUrl.h"
+#include "ui/web/ClientUrl.h"
 
 namespace quorvane {
 

@@ -5,12 +5,12 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedChild.h"
 #include "tests/support/XProperties.h"
-#include "ui/chrome/BorderLine.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/SkinBitmap.h"
-#include "ui/chrome/WindowRegion.h"
+#include "ui/skin/BorderLine.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/SkinBitmap.h"
+#include "ui/skin/WindowRegion.h"
+#include "ui/web/BrowserView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "server/ClientVersion.h"
 #include "tests/notify/PopupFixture.h"
 #include "tests/support/NamedChild.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/ImageButton.h"
 #include "ui/main/MainWindow.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/web/BrowserView.h"
 
 #include <QTest>
 #include <QTimer>

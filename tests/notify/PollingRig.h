@@ -5,7 +5,7 @@
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,8 +3,8 @@
 
 #include "notify/NotificationRoad.h"
 
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QCursor>
 #include <QTest>

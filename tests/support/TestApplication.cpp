@@ -2,7 +2,7 @@
 
 #include "platform/Failure.h"
 #include "tests/support/TempProfile.h"
-#include "ui/chrome/BrowserProfile.h"
+#include "ui/web/BrowserProfile.h"
 
 #include <QApplication>
 #include <QMutex>

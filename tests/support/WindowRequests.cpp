@@ -1,7 +1,7 @@
 #include "tests/support/WindowRequests.h"
 
 #include "tests/support/TestApplication.h"
-#include "ui/chrome/RequestRunner.h"
+#include "ui/skin/RequestRunner.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,12 +3,12 @@
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
 #include "server/ClientVersion.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/OpenWindows.h"
-#include "ui/chrome/SkinBitmap.h"
-#include "ui/chrome/WindowPlacement.h"
 #include "ui/dialogs/AboutText.h"
 #include "ui/dialogs/DialogLook.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/skin/SkinBitmap.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>

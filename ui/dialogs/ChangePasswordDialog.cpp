@@ -4,11 +4,11 @@
 #include "platform/Failure.h"
 #include "resources/SkinResources.h"
 #include "server/Session.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/OpenWindows.h"
-#include "ui/chrome/RequestRunner.h"
-#include "ui/chrome/WindowPlacement.h"
 #include "ui/dialogs/DialogLook.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/skin/RequestRunner.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/chrome/Fonts.h"    // songFont: "宋体", mapped once for the whole application
-#include "ui/chrome/TitleBar.h" // fillBackground
+#include "ui/skin/Fonts.h"    // songFont: "宋体", mapped once for the whole application
+#include "ui/skin/TitleBar.h" // fillBackground
 
 #include <QColor>
 #include <QFont>

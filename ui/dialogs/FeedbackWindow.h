@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/chrome/HandOverLimit.h"
+#include "ui/web/HandOverLimit.h"
 
 #include <QWidget>
 

@@ -3,13 +3,13 @@
 #include "config/ConfigStore.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/OpenWindows.h"
-#include "ui/chrome/SkinBitmap.h"
-#include "ui/chrome/WindowPlacement.h"
 #include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/skin/SkinBitmap.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

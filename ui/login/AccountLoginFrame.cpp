@@ -7,10 +7,10 @@
 #include "resources/SkinPictures.h"
 #include "server/RequestFailures.h"
 #include "server/Session.h"
-#include "ui/chrome/CaptionLabel.h"
-#include "ui/chrome/Fonts.h"
-#include "ui/chrome/Image.h"
-#include "ui/chrome/ImageButton.h"
+#include "ui/skin/CaptionLabel.h"
+#include "ui/skin/Fonts.h"
+#include "ui/skin/Image.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,12 +4,12 @@
 #include "platform/Failure.h"
 #include "resources/SkinPictures.h"
 #include "server/Session.h"
-#include "ui/chrome/CaptionLabel.h"
-#include "ui/chrome/Fonts.h"
-#include "ui/chrome/Image.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/SkinBitmap.h"
+#include "ui/skin/CaptionLabel.h"
+#include "ui/skin/Fonts.h"
+#include "ui/skin/Image.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/SkinBitmap.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/chrome/RequestRunner.h"
+#include "ui/skin/RequestRunner.h"
 
 #include <QList>
 #include <QPoint>

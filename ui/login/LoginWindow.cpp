@@ -1,22 +1,22 @@
 #include "ui/login/LoginWindow.h"
 
-#include "ui/chrome/WindowPlacement.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include "config/ConfigStore.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
-#include "ui/chrome/BorderLine.h"
-#include "ui/chrome/ButtonTips.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/Fonts.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/RequestRunner.h"
-#include "ui/chrome/SkinBitmap.h"
-#include "ui/chrome/TitleBar.h"
-#include "ui/chrome/WindowRegion.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/MicroblogLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/BorderLine.h"
+#include "ui/skin/ButtonTips.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/Fonts.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/RequestRunner.h"
+#include "ui/skin/SkinBitmap.h"
+#include "ui/skin/TitleBar.h"
+#include "ui/skin/WindowRegion.h"
 
 #include <QApplication>
 #include <QCloseEvent>

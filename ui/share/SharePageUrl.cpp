@@ -2,7 +2,7 @@
 
 #include "config/ShareHosts.h"
 #include "config/Util.h"
-#include "ui/chrome/ClientUrl.h"
+#include "ui/web/ClientUrl.h"
 
 namespace quorvane {
 

@@ -2,13 +2,13 @@
 
 #include "resources/SkinResources.h"
 #include "server/Session.h"
-#include "ui/chrome/BrowserMessageFilter.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/OpenWindows.h"
-#include "ui/chrome/RequestRunner.h"
-#include "ui/chrome/WindowPlacement.h"
 #include "ui/share/SharePageUrl.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/skin/RequestRunner.h"
+#include "ui/skin/WindowPlacement.h"
+#include "ui/web/BrowserMessageFilter.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

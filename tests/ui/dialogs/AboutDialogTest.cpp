@@ -3,8 +3,8 @@
 #include "server/ClientVersion.h"
 #include "tests/support/NamedChild.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
-#include "ui/chrome/MessageBox.h"
 #include "ui/dialogs/AboutText.h"
+#include "ui/skin/MessageBox.h"
 #include "update/TrustedKey.h"
 
 #include <QApplication>

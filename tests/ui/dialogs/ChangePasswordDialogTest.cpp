@@ -1,5 +1,5 @@
 #include "ui/dialogs/ChangePasswordDialog.h"
-#include "ui/chrome/OpenWindows.h"
+#include "ui/skin/OpenWindows.h"
 
 #include "config/ConfigStore.h"
 #include "platform/AnsiCodePage.h"
@@ -8,7 +8,7 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
 #include "tests/ui/dialogs/MessageBoxOnScreen.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,13 +2,13 @@
 // screen shows of it for a person to look at.
 #include "tests/support/NamedChild.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/OpenWindows.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
 #include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

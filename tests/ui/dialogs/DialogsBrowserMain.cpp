@@ -1,7 +1,7 @@
 // The browser of dialogs_browser_tests keeps its storage in the run's profile, not in that of the
 // test that opens it first.
 #include "tests/support/TestApplication.h"
-#include "ui/chrome/BrowserProfile.h"
+#include "ui/web/BrowserProfile.h"
 
 namespace quorvane {
 

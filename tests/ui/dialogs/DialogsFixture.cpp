@@ -3,7 +3,7 @@
 #include "config/ConfigKeys.h"
 #include "config/ConfigStore.h"
 #include "platform/PrivateProfile.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 namespace quorvane {
 

@@ -1,15 +1,15 @@
 #include "ui/dialogs/FeedbackWindow.h"
-#include "ui/chrome/OpenWindows.h"
+#include "ui/skin/OpenWindows.h"
 
 #include "tests/support/NamedChild.h"
 #include "tests/support/OpenedUrls.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/NoBrowserNotice.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/NoBrowserNotice.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "tests/ui/dialogs/MessageBoxOnScreen.h"
 
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "tests/ui/dialogs/DialogsFixture.h"
 #include "tests/ui/dialogs/MessageBoxOnScreen.h"
 
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
 
 #include <ostream>
 #include <string>

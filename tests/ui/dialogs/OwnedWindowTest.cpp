@@ -3,8 +3,8 @@
 #include "tests/support/XProperties.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
 
-#include "ui/chrome/OpenWindows.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
+#include "ui/skin/OpenWindows.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -1,14 +1,14 @@
 #include "ui/dialogs/SettingsDialog.h"
-#include "ui/chrome/OpenWindows.h"
+#include "ui/skin/OpenWindows.h"
 
 #include "config/ConfigStore.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/AccessibleTree.h"
 #include "tests/support/NamedChild.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,15 +4,15 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/dialogs/DialogsFixture.h"
 
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/OpenWindows.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
 #include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
 #include "ui/login/LoginWindow.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/chrome/WindowPlacement.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include "tests/ui/dialogs/WindowTestApp.h"
 

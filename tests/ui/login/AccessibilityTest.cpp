@@ -5,9 +5,9 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/login/LoginFixture.h"
 
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QApplication>
 #include <QLineEdit>

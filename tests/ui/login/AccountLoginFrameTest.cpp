@@ -4,8 +4,8 @@
 
 #include "config/ConfigKeys.h"
 #include "config/ConfigStore.h"
-#include "ui/chrome/MessageBox.h"
 #include "ui/login/AccountLoginFrame.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "tests/ui/login/LoginFixture.h"
 
 #include "platform/Failure.h"
-#include "ui/chrome/CaptionLabel.h"
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/MicroblogLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/CaptionLabel.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "tests/support/XProperties.h"
 #include "tests/ui/login/LoginFixture.h"
 
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -6,8 +6,8 @@
 #include "config/ConfigStore.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/PrivateProfile.h"
-#include "ui/chrome/MessageBox.h"
 #include "ui/login/LoginFrame.h"
+#include "ui/skin/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,14 +2,14 @@
 #include "tests/ui/login/LoginFixture.h"
 
 #include "resources/SkinPictures.h"
-#include "ui/chrome/CaptionLabel.h"
-#include "ui/chrome/Fonts.h"
-#include "ui/chrome/Image.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/SkinBitmap.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/MicroblogLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/CaptionLabel.h"
+#include "ui/skin/Fonts.h"
+#include "ui/skin/Image.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/SkinBitmap.h"
 
 #include <QCheckBox>
 #include <QDir>

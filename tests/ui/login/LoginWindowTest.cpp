@@ -2,11 +2,11 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/login/LoginFixture.h"
 
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/MicroblogLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

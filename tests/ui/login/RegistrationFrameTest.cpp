@@ -2,9 +2,9 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/login/LoginFixture.h"
 
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QLineEdit>
 

@@ -3,8 +3,8 @@
 #include "tests/support/OpenedUrls.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
-#include "ui/chrome/ClientUrl.h"
 #include "ui/main/MainWindow.h"
+#include "ui/web/ClientUrl.h"
 
 #include <QUrlQuery>
 

@@ -3,10 +3,10 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/main/MainFixture.h"
 
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/ClientUrl.h"
-#include "ui/chrome/MessageBox.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
+#include "ui/web/ClientUrl.h"
 
 #include <QTest>
 #include <QVariant>

@@ -4,9 +4,9 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/main/MainFixture.h"
 
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/Image.h"
-#include "ui/chrome/OpenWindows.h"
+#include "ui/skin/Image.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/web/BrowserView.h"
 
 #include "notify/NotificationPopup.h"
 #include "notify/Poller.h"

@@ -4,7 +4,7 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/main/MainFixture.h"
 
-#include "ui/chrome/BrowserView.h"
+#include "ui/web/BrowserView.h"
 
 #include <QRegularExpression>
 #include <QWebEnginePage>

@@ -3,7 +3,7 @@
 #include "tests/support/NamedChild.h"
 #include "tests/ui/main/MainFixture.h"
 
-#include "ui/chrome/BrowserView.h"
+#include "ui/web/BrowserView.h"
 
 #include <QVariant>
 #include <QWebEnginePage>

@@ -3,10 +3,10 @@
 
 #include "config/ConfigStore.h"
 #include "config/SavedLogin.h"
-#include "ui/chrome/BrowserProfile.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/MessageBox.h"
 #include "ui/login/LoginWindow.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/web/BrowserProfile.h"
 
 #include <QCoreApplication>
 #include <QTimer>

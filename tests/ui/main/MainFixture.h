@@ -7,8 +7,8 @@
 #include "tests/support/SavedLogin.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
-#include "ui/chrome/ClientUrl.h"
 #include "ui/main/MainWindow.h"
+#include "ui/web/ClientUrl.h"
 
 #include <QList>
 #include <QString>

@@ -7,12 +7,12 @@
 #include "config/ConfigStore.h"
 #include "platform/PrivateProfile.h"
 #include "resources/SkinPictures.h"
-#include "ui/chrome/BorderLine.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/DragImage.h"
-#include "ui/chrome/ImageButton.h"
-#include "ui/chrome/SkinBitmap.h"
-#include "ui/chrome/WindowRegion.h"
+#include "ui/skin/BorderLine.h"
+#include "ui/skin/DragImage.h"
+#include "ui/skin/ImageButton.h"
+#include "ui/skin/SkinBitmap.h"
+#include "ui/skin/WindowRegion.h"
+#include "ui/web/BrowserView.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -5,10 +5,10 @@
 
 #include "notify/NotificationPopup.h"
 #include "notify/Poller.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/MessageBox.h"
-#include "ui/chrome/NoBrowserNotice.h"
+#include "ui/skin/MessageBox.h"
+#include "ui/skin/NoBrowserNotice.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QAction>
 #include <functional>

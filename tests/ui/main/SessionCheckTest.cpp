@@ -6,8 +6,8 @@
 #include "tests/ui/main/MainFixture.h"
 
 #include "config/ConfigStore.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
 
 #include <QUrlQuery>
 

@@ -7,10 +7,10 @@
 #include "config/ConfigStore.h"
 #include "server/ClientVersion.h"
 #include "tests/support/LoopbackServer.h"
-#include "ui/chrome/ImageButton.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/LoginFrame.h"
 #include "ui/login/LoginWindow.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 
 #include "app/RetryDelay.h"
 #include "config/ConfigStore.h"
-#include "ui/chrome/ImageButton.h"
+#include "ui/skin/ImageButton.h"
 
 #include <QAction>
 #include <QMenu>

@@ -6,7 +6,7 @@
 #include "devserver/DemoServerOptions.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestApplication.h"
-#include "ui/chrome/BrowserProfile.h"
+#include "ui/web/BrowserProfile.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -8,10 +8,10 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/dialogs/WindowTestApp.h"
 #include "tests/ui/share/ShareServers.h"
-#include "ui/chrome/BrowserPage.h"
-#include "ui/chrome/BrowserView.h"
-#include "ui/chrome/NavigateUrl.h"
-#include "ui/chrome/OpenWindows.h"
+#include "ui/skin/OpenWindows.h"
+#include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserView.h"
+#include "ui/web/NavigateUrl.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
