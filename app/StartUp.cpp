@@ -7,8 +7,10 @@
 #include "app/ErrorDisplay.h"
 #include "app/PlatformChoice.h"
 #include "app/StartReport.h"
+#include "config/ConfigStore.h"
 #include "config/DataFolder.h"
 #include "platform/Autostart.h"
+#include "platform/Failure.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemPaths.h"
 #include "ui/main/MainWindow.h"
@@ -18,6 +20,16 @@ namespace quorvane {
 
 namespace {
 
+// A password saved scrambled in quorvane.ini goes into the keyring, where one answers, before
+// anything reads it. A file that cannot be written keeps it there, and the client starts anyway.
+void moveSavedPasswordToKeyring()
+{
+    try {
+        ConfigStore().movePasswordToKeyring();
+    } catch (const Failure&) {
+    }
+}
+
 // Runs the client until its main window ends it, serving the show requests of later starts.
 void runClient(Application& app, InstanceLock& lock, const ClientOptions& options)
 {
@@ -26,6 +38,7 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
     // An entry that an older client wrote may start the program by its private path, which a
     // removal of the client takes away; while autostart is on, it is brought up to date.
     renewAutostartEntry(executablePath());
+    moveSavedPasswordToKeyring();
     Client client(options);
     lock.listen([&client](qint64 windowId) {
         // An id that names no window of this run (stale, or -1) has no effect.

@@ -27,8 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.quorvane.com")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window texts are Chinese; without a CJK font every caption is a row of boxes. Qt's own
-# buttons ("是", "否") come from its translations.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n")
+# buttons ("是", "否") come from its translations. QtKeychain reaches the Secret Service through
+# libsecret, which it loads at run time, out of sight of dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, libsecret-1-0")
 # xdg-utils for links opened outside; qt6-wayland for a Wayland session without XWayland; pkexec
 # for the updater of a client installed for every user, which a package for a distribution does
 # not hold (its package manager updates it).

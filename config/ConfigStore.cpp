@@ -4,6 +4,7 @@
 #include "config/Util.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Autostart.h"
+#include "platform/Keyring.h"
 #include "platform/PrivateFiles.h"
 #include "platform/PrivateProfile.h"
 #include "platform/SystemPaths.h"
@@ -16,6 +17,8 @@ namespace quorvane {
 namespace {
 
 const QByteArray kPasswordKey = QByteArrayLiteral("r5k83bqhzLm41xp7W2d");
+// The keyring entry of the saved password: this service, the user name as its key.
+const QString kKeyringService = QStringLiteral("quorvane");
 const QString kNotRead = QStringLiteral("0");
 
 // The server addresses, read once per run; both threads may ask first at the same time.
@@ -43,6 +46,29 @@ QString unscramblePassword(const QString& scrambled)
     if (scrambled.isEmpty())
         return {};
     return fromAnsi(unscrambleText(kPasswordKey, scrambled.toLatin1()));
+}
+
+// Puts the password where it lives and gives what passwd of quorvane.ini keeps. Where a keyring
+// answers, a remembered password goes there and one not to be remembered is kept nowhere, and
+// passwd stays empty; elsewhere passwd keeps the password scrambled, remembered or not, as it
+// always did. The keyring holds the saved login's password only: that of a user saved before
+// goes.
+QString placePassword(const QString& userName, const QString& password, bool remember,
+                      const QString& previousUserName)
+{
+    if (!previousUserName.isEmpty() && previousUserName != userName)
+        removeKeyringSecret(kKeyringService, previousUserName);
+    if (userName.isEmpty())
+        return scramblePassword(password);
+    if (remember && !password.isEmpty()) {
+        if (storeKeyringSecret(kKeyringService, userName, password) == KeyringStatus::Done)
+            return {};
+        return scramblePassword(password);
+    }
+    // An empty passwd reads the keyring: an older password of this user must not come back.
+    if (removeKeyringSecret(kKeyringService, userName) == KeyringStatus::Done && !remember)
+        return {};
+    return scramblePassword(password);
 }
 
 } // namespace
@@ -98,14 +124,19 @@ SavedLogin ConfigStore::loadConfigInfo() const
     info.autoLogin = readBool(ConfigKey::kAutoLogin);
     info.userName = readString(ConfigKey::kUserName);
     info.userType = readInt(ConfigKey::kUserType);
+    // Without a keyring that answers, a password that lives there reads as none: the login
+    // window then asks for it, the e-mail filled in.
+    if (info.password.isEmpty() && info.rememberPass && !info.userName.isEmpty())
+        info.password = readKeyringSecret(kKeyringService, info.userName).secret;
     return info;
 }
 
 void ConfigStore::saveConfigInfo(const SavedLogin& info) const
 {
-    const QString scrambled = scramblePassword(info.password);
+    const QString stored =
+        placePassword(info.userName, info.password, info.rememberPass, readString(ConfigKey::kUserName));
     writeString(ConfigKey::kUserName, info.userName);
-    writeString(ConfigKey::kPassword, scrambled);
+    writeString(ConfigKey::kPassword, stored);
     writeBool(ConfigKey::kRememberPass, info.rememberPass);
     writeBool(ConfigKey::kAutoLogin, info.autoLogin);
     writeString(ConfigKey::kUserType, QString::number(info.userType));
@@ -113,10 +144,25 @@ void ConfigStore::saveConfigInfo(const SavedLogin& info) const
 
 void ConfigStore::saveAccount(const QString& userName, const QString& password, int userType) const
 {
-    const QString scrambled = scramblePassword(password);
+    const QString stored = placePassword(userName, password, readBool(ConfigKey::kRememberPass),
+                                         readString(ConfigKey::kUserName));
     writeString(ConfigKey::kUserName, userName);
-    writeString(ConfigKey::kPassword, scrambled);
+    writeString(ConfigKey::kPassword, stored);
     writeString(ConfigKey::kUserType, QString::number(userType));
+}
+
+void ConfigStore::movePasswordToKeyring() const
+{
+    const QString scrambled = readString(ConfigKey::kPassword);
+    if (scrambled.isEmpty() || !readBool(ConfigKey::kRememberPass))
+        return;
+    const QString userName = readString(ConfigKey::kUserName);
+    const QString password = unscramblePassword(scrambled);
+    if (userName.isEmpty() || password.isEmpty())
+        return;
+    // Emptied only once the keyring holds it: the password is never in neither place.
+    if (storeKeyringSecret(kKeyringService, userName, password) == KeyringStatus::Done)
+        writeString(ConfigKey::kPassword, QString());
 }
 
 bool ConfigStore::canAutoLogin(const SavedLogin& info) const
@@ -126,7 +172,7 @@ bool ConfigStore::canAutoLogin(const SavedLogin& info) const
 
 int ConfigStore::getUserType() const
 {
-    return loadConfigInfo().userType;
+    return readInt(ConfigKey::kUserType);
 }
 
 bool ConfigStore::getAutoLogin() const

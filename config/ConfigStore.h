@@ -10,6 +10,10 @@ namespace quorvane {
 // The configuration store. It keeps no state: every call reads or writes quorvane.ini at once,
 // so a value written by one call (or by another process) is seen by the next read. Only the
 // server addresses are read once per run. Writes the file system refuses raise Failure.
+//
+// The saved password lives in the desktop's keyring where one answers (platform/Keyring.h), under
+// the service "quorvane" and the user name, and quorvane.ini's passwd is then empty; where none
+// answers, passwd holds it scrambled.
 class ConfigStore final
 {
 public:
@@ -22,6 +26,9 @@ public:
     void saveConfigInfo(const SavedLogin& info) const;
     // Writes name, password and user type; the two flags stay as they are.
     void saveAccount(const QString& userName, const QString& password, int userType) const;
+    // Moves a remembered password that quorvane.ini holds scrambled (written by an older client,
+    // or while no keyring answered) into the keyring, where one answers. Called once at start.
+    void movePasswordToKeyring() const;
     bool canAutoLogin(const SavedLogin& info) const;
 
     int getUserType() const;

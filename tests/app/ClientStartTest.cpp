@@ -1,6 +1,9 @@
 // What a start of the real client leaves behind in the user's profile and on its error output.
+#include "platform/PrivateProfile.h"
 #include "tests/app/ClientProcess.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/SecretService.h"
 #include "tests/support/TempProfile.h"
 
 #include <QDir>
@@ -192,6 +195,46 @@ TEST_F(ClientStartTest, AnOlderAutostartEntryIsRenewedWhileItIsOn)
             EXPECT_TRUE(after.contains(QStringLiteral("X-GNOME-Autostart-enabled=true")));
         } else {
             EXPECT_EQ(after.toUtf8(), before);
+        }
+    }
+}
+
+// A password that an older client saved scrambled moves into the keyring at the start, where a
+// Secret Service answers on the session bus; elsewhere it stays where it is.
+TEST_F(ClientStartTest, AScrambledPasswordMovesIntoTheKeyring)
+{
+    if (!PrivateBus::installed() || !SecretService::installed())
+        GTEST_SKIP() << "needs dbus-daemon and gnome-keyring-daemon (tools/install-deps)";
+    const struct
+    {
+        const char* bus;
+        bool secretService;
+        const char* passwd;
+    } cases[] = {
+        {"a Secret Service", true, ""},
+        {"no Secret Service", false, "B1E9A9D3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bus);
+        PrivateBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << "the private bus did not start";
+        SecretService keyring(bus);
+        if (c.secretService) {
+            ASSERT_TRUE(keyring.start()) << keyring.error().toStdString();
+        }
+        // "密码", scrambled; the saved sign-in finds no server and waits.
+        TempProfile::writeFile(m_profile.configFile(), "[Common]\napp_root=http://127.0.0.1:9\nfirstRun=0\n"
+                                                       "uname=a@b.cn\npasswd=B1E9A9D3\nrember_pass=1\n");
+        startAndStop([&](ClientProcess& client) {
+            client.setVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        });
+        EXPECT_EQ(readProfileString(m_profile.configFile(), QStringLiteral("Common"),
+                                    QStringLiteral("passwd"), QStringLiteral("<none>"))
+                      .toStdString(),
+                  c.passwd);
+        if (c.secretService) {
+            const auto secret = keyring.secretOf(QStringLiteral("quorvane"), QStringLiteral("a@b.cn"));
+            EXPECT_EQ(secret.value_or(QStringLiteral("<none>")).toStdString(), "密码");
         }
     }
 }

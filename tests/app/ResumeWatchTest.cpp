@@ -1,52 +1,23 @@
 #include "app/ResumeWatch.h"
+#include "tests/support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace quorvane {
 
 namespace {
 
-// A bus of the test's own (dbus-daemon), on which the test plays the login manager.
-class PrivateBus final
+// The test plays the login manager on a bus of its own.
+QDBusConnection loginManager(const PrivateBus& bus)
 {
-public:
-    PrivateBus()
-    {
-        m_daemon.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
-            m_address = QString::fromLatin1(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("login-manager"));
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    QString address() const { return m_address; }
-
-    // The connection that owns the login manager's name.
-    QDBusConnection loginManager() const
-    {
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("login-manager"));
-        bus.registerService(QStringLiteral("org.freedesktop.login1"));
-        return bus;
-    }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
+    QDBusConnection connection = bus.connection();
+    connection.registerService(QStringLiteral("org.freedesktop.login1"));
+    return connection;
+}
 
 void sendPrepareForSleep(QDBusConnection bus, bool sleeping)
 {
@@ -63,11 +34,11 @@ TEST(ResumeWatch, TellsWhenTheMachineHasWokenUp)
     char name[] = "app_resume_watch_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+    if (!PrivateBus::installed())
         GTEST_SKIP() << "dbus-daemon is missing: run tools/install-deps";
     PrivateBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "the private bus did not start";
-    QDBusConnection manager = bus.loginManager();
+    QDBusConnection manager = loginManager(bus);
     ASSERT_TRUE(manager.isConnected());
 
     ResumeWatch watch(bus.address(), nullptr);

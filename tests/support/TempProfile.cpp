@@ -13,6 +13,7 @@ namespace {
 
 const char* const kVariables[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
                                   "XDG_CACHE_HOME"};
+const char* const kSessionBus = "DBUS_SESSION_BUS_ADDRESS";
 
 } // namespace
 
@@ -27,6 +28,10 @@ TempProfile::TempProfile()
         m_saved.append({kVariables[i], qgetenv(kVariables[i])});
         qputenv(kVariables[i], QFile::encodeName(values[i]));
     }
+    // No session bus: the saved password goes to quorvane.ini, never into the keyring of whoever
+    // runs the tests. A test that wants a keyring starts a bus of its own (PrivateBus).
+    m_saved.append({kSessionBus, qgetenv(kSessionBus)});
+    qunsetenv(kSessionBus);
     m_previousWorkDir = QDir::currentPath();
     QDir::setCurrent(workDir());
     ConfigStore::forgetCachedAddresses();

@@ -7,7 +7,8 @@
 namespace quorvane {
 
 // A fresh user profile in a temporary folder: the XDG folders, TMPDIR and the working folder
-// of this process point into it while the object lives, so nothing touches the real profile.
+// of this process point into it while the object lives, and there is no session bus, so nothing
+// touches the real profile or the desktop's keyring.
 class TempProfile final
 {
 public:

@@ -304,6 +304,33 @@ TEST_F(AccountLoginFrameTest, ANewProfileChecksBothBoxes)
     EXPECT_EQ(child<QLineEdit>(m_frame, "edEmail")->text(), "");
 }
 
+// The saved login as the client finds it when the keyring that held its password is gone: the
+// window asks for the password only, and the sign-in saves it again (scrambled, as no keyring
+// answers here).
+TEST_F(AccountLoginFrameTest, ALoginWhosePasswordIsGoneAsksForThePasswordOnly)
+{
+    TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + m_server.url().toLatin1() +
+                                                       "\r\nuname=alice@example.com\r\npasswd=\r\n"
+                                                       "rember_pass=1\r\nauto_login=1\r\nuser_type=0\r\n");
+    ASSERT_FALSE(ConfigStore().canAutoLogin(savedLogin()));
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_EQ(child<QLineEdit>(m_frame, "edEmail")->text(), "alice@example.com");
+    EXPECT_EQ(child<QLineEdit>(m_frame, "edPassword")->text(), "");
+    EXPECT_EQ(caret(*m_window), "edPassword");
+    EXPECT_TRUE(child<QCheckBox>(m_frame, "cbRemberPass")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(m_frame, "cbAutoLogin")->isChecked());
+
+    answerLogin("<code>0</code><token>TK</token><role>1</role>");
+    child<QLineEdit>(m_frame, "edPassword")->setText("pw");
+    m_frame->submitLogin();
+    waitForWindowRequests();
+    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(m_sentUserName, "alice@example.com");
+    EXPECT_FALSE(iniValue(ConfigKey::kPassword.key).isEmpty());
+    EXPECT_EQ(savedLogin().password, "pw");
+    EXPECT_TRUE(ConfigStore().canAutoLogin(savedLogin()));
+}
+
 // A login the profile refuses to store is reported, and the user stays signed in.
 TEST_F(AccountLoginFrameTest, ALoginThatCannotBeSavedIsReportedAndTheSignInStands)
 {
