@@ -1,6 +1,5 @@
 #include "app/CheckInstance.h"
 
-#include "config/ConfigStore.h"
 #include "platform/InstanceLock.h"
 #include "update/DistributionPackage.h"
 #include "update/SelfUpdate.h"
@@ -11,9 +10,7 @@ namespace quorvane {
 bool checkInstance(InstanceLock& lock)
 {
     if (!lock.acquire()) {
-        const qint64 handle = ConfigStore().getMainHandle();
-        if (handle != 0)
-            InstanceLock::sendShowRequest(QString::fromLatin1(kInstanceName), handle);
+        InstanceLock::sendShowRequest(QString::fromLatin1(kInstanceName));
         return false;
     }
     // The package manager owns a packaged client's files: nothing else replaces them.

@@ -38,13 +38,11 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
     // An entry that an older client wrote may start the program by its private path, which a
     // removal of the client takes away; while autostart is on, it is brought up to date.
     renewAutostartEntry(executablePath());
+    // The first run of the client on this account starts it at every logon from then on.
+    ConfigStore().checkFirstRun();
     moveSavedPasswordToKeyring();
     Client client(options);
-    lock.listen([&client](qint64 windowId) {
-        // An id that names no window of this run (stale, or -1) has no effect.
-        if (static_cast<qint64>(client.mainWindow().winId()) == windowId)
-            client.showClient();
-    });
+    lock.listen([&client] { client.showClient(); });
     if (options.created)
         options.created(client);
     client.start();

@@ -26,13 +26,12 @@ public:
     // Gives the lock up, so that a process started next can take it.
     void release();
 
-    // Serves show requests on the calling (user-interface) thread; each request carries
-    // the window id that the sender read from the configuration.
-    void listen(std::function<void(qint64 windowId)> onShowRequest);
+    // Serves show requests on the calling (user-interface) thread.
+    void listen(std::function<void()> onShowRequest);
 
-    // Asks the running client to show the window `windowId` and waits until it has handled
-    // the request, or until a few seconds have passed. Failures have no effect.
-    static void sendShowRequest(const QString& name, qint64 windowId);
+    // Asks the running client to show itself and waits until it has handled the request, or
+    // until a few seconds have passed. Failures have no effect.
+    static void sendShowRequest(const QString& name);
 
 private:
     void serveConnection();
@@ -40,7 +39,7 @@ private:
     QString m_name;
     int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
-    std::function<void(qint64)> m_onShowRequest;
+    std::function<void()> m_onShowRequest;
 };
 
 } // namespace quorvane

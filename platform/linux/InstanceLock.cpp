@@ -16,7 +16,7 @@ namespace quorvane {
 namespace {
 
 constexpr int kRequestTimeoutMs = 10000;
-// A request is one short line ("show " and a window id). Whoever sends more, or nothing for a few
+// A request is one short line ("show"). Whoever sends more, or nothing for a few
 // seconds, is not a client of ours and is dropped: the channel never grows with its peer.
 constexpr qint64 kMaxRequestBytes = 64;
 constexpr int kSilenceLimitMs = 3000;
@@ -69,7 +69,7 @@ void InstanceLock::release()
     }
 }
 
-void InstanceLock::listen(std::function<void(qint64)> onShowRequest)
+void InstanceLock::listen(std::function<void()> onShowRequest)
 {
     m_onShowRequest = std::move(onShowRequest);
     if (m_server)
@@ -100,12 +100,9 @@ void InstanceLock::serveConnection()
             }
             silence->stop();
             const QByteArray line = socket->readLine(kMaxRequestBytes + 1).trimmed();
-            if (line.startsWith("show ")) {
-                bool ok = false;
-                const qint64 windowId = line.mid(5).toLongLong(&ok);
-                if (ok && m_onShowRequest)
-                    m_onShowRequest(windowId);
-            }
+            // An earlier client sent the main window's id after the word; it is of no interest.
+            if ((line == "show" || line.startsWith("show ")) && m_onShowRequest)
+                m_onShowRequest();
             socket->write("done\n");
             socket->flush();
             socket->disconnectFromServer();
@@ -113,13 +110,13 @@ void InstanceLock::serveConnection()
     }
 }
 
-void InstanceLock::sendShowRequest(const QString& name, qint64 windowId)
+void InstanceLock::sendShowRequest(const QString& name)
 {
     QLocalSocket socket;
     socket.connectToServer(channelPath(name));
     if (!socket.waitForConnected(kRequestTimeoutMs))
         return;
-    socket.write("show " + QByteArray::number(windowId) + '\n');
+    socket.write("show\n");
     if (!socket.waitForBytesWritten(kRequestTimeoutMs))
         return;
     // The running client answers once its user-interface thread has handled the request.

@@ -106,13 +106,18 @@ TEST_F(SingleInstanceTest, SecondStartShowsTheHiddenClientAndEnds)
     EXPECT_EQ(m_server.targets().filter(QStringLiteral("userLogin")).size(), signIns); // nor signed in
 }
 
-TEST_F(SingleInstanceTest, StaleOrMissingHandleHasNoEffect)
+// The second start asks the running client over its socket alone: whatever quorvane.ini holds as
+// the main window's id (another run's, none, 0), the running client comes forward.
+TEST_F(SingleInstanceTest, TheStoredHandleDoesNotMatter)
 {
     const qint64 handle = startSignedInClientAndHideIt();
     for (const char* stored : {"-1", "12345", "0"}) {
+        SCOPED_TRACE(stored);
         setStoredHandle(m_profile, QString::fromLatin1(stored));
         runSecondClient();
-        EXPECT_EQ(mapState(handle), QStringLiteral("IsUnMapped")) << stored;
+        EXPECT_TRUE(waitUntil([&] { return mapState(handle) == QStringLiteral("IsViewable"); }, 10000));
+        clickAt(handle, 912 + 14, 8 + 8); // hidden again by its minimise button
+        EXPECT_TRUE(waitUntil([&] { return mapState(handle) == QStringLiteral("IsUnMapped"); }, 10000));
     }
 }
 

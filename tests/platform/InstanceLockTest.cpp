@@ -37,7 +37,7 @@ protected:
     {
         app();
         EXPECT_TRUE(m_lock.acquire());
-        m_lock.listen([this](qint64 windowId) { m_shown.append(windowId); });
+        m_lock.listen([this] { ++m_shown; });
     }
 
     void connectPeer(QLocalSocket& peer)
@@ -48,17 +48,28 @@ protected:
 
     TempProfile m_profile;
     InstanceLock m_lock{QStringLiteral("quorvane_lock_test")};
-    QList<qint64> m_shown;
+    int m_shown = 0;
 };
 
+// The client's own request, and that of an earlier client that sent its main window's id along.
 TEST_F(InstanceLockTest, AShowRequestIsServedAndAnswered)
 {
+    int expected = 0;
+    for (const QByteArray request : {QByteArray("show\n"), QByteArray("show 42\n")}) {
+        SCOPED_TRACE(request.constData());
+        QLocalSocket peer;
+        connectPeer(peer);
+        peer.write(request);
+        ASSERT_TRUE(runUntil([&] { return peer.canReadLine(); }, 5000));
+        EXPECT_EQ(peer.readLine(), QByteArray("done\n"));
+        EXPECT_EQ(m_shown, ++expected);
+    }
+    // Anything else is answered and does nothing.
     QLocalSocket peer;
     connectPeer(peer);
-    peer.write("show 42\n");
+    peer.write("shower\n");
     ASSERT_TRUE(runUntil([&] { return peer.canReadLine(); }, 5000));
-    EXPECT_EQ(peer.readLine(), QByteArray("done\n"));
-    EXPECT_EQ(m_shown, QList<qint64>{42});
+    EXPECT_EQ(m_shown, expected);
 }
 
 // A peer that is not a client of ours: it floods the channel without a line end, or connects and
@@ -83,14 +94,14 @@ TEST_F(InstanceLockTest, APeerThatFloodsOrStaysSilentIsDropped)
             QCoreApplication::processEvents();
         }
         EXPECT_TRUE(runUntil([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 10000));
-        EXPECT_TRUE(m_shown.isEmpty());
+        EXPECT_EQ(m_shown, 0);
     }
     // The channel still serves the client's own requests.
     QLocalSocket peer;
     connectPeer(peer);
-    peer.write("show 7\n");
+    peer.write("show\n");
     ASSERT_TRUE(runUntil([&] { return peer.canReadLine(); }, 5000));
-    EXPECT_EQ(m_shown, QList<qint64>{7});
+    EXPECT_EQ(m_shown, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 #include "platform/Failure.h"
+#include "tests/support/FailureOf.h"
 #include "tests/support/TempProfile.h"
 
 #include <QDir>
@@ -122,14 +123,11 @@ TEST_F(PrivateProfileTest, RefusedWriteRaisesAFailureNamingTheFileAndKeepsTheOld
     // A folder where the replacement file would be created makes the write fail.
     const QString blocked = m_profile.root() + QStringLiteral("/blocked");
     QDir().mkpath(blocked + QStringLiteral("/test.ini"));
-    try {
+    const QString message = failureOf([&] {
         writeProfileString(blocked + QStringLiteral("/test.ini"), QStringLiteral("Common"),
                            QStringLiteral("k"), QStringLiteral("v"));
-        FAIL() << "no failure raised";
-    } catch (const Failure& failure) {
-        EXPECT_TRUE(failure.message().contains(blocked + QStringLiteral("/test.ini")))
-            << failure.message().toStdString();
-    }
+    });
+    EXPECT_TRUE(message.contains(blocked + QStringLiteral("/test.ini"))) << message.toStdString();
     EXPECT_EQ(read("uname"), QStringLiteral("keep"));
     // The write replaces the file whole: no temporary file is left beside it.
     writeProfileString(ini(), QStringLiteral("Common"), QStringLiteral("uname"), QStringLiteral("new"));

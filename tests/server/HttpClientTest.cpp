@@ -3,6 +3,7 @@
 #include "server/RequestFailures.h"
 #include "tests/server/HangingUpPort.h"
 #include "tests/server/RefusingPort.h"
+#include "tests/support/FailureOf.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
 
@@ -20,18 +21,6 @@ namespace quorvane {
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-// Runs `request` and returns the failure's message; fails the test when nothing was raised.
-QString failureOf(const std::function<void()>& request)
-{
-    try {
-        request();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    ADD_FAILURE() << "no failure was raised";
-    return {};
-}
 
 // A body of `size` bytes in chunks, so that no length is announced up front.
 void serveChunked(LoopbackServer& server, const std::string& path, qint64 size)

@@ -6,6 +6,7 @@
 #include "server/RequestFailures.h"
 #include "tests/server/RefusingPort.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/FailureOf.h"
 
 #include <chrono>
 #include <functional>
@@ -28,17 +29,6 @@ QString describe(const Reply& r)
         .arg(r.width)
         .arg(r.height)
         .arg(r.titleHeight);
-}
-
-QString failureOf(const std::function<void()>& request)
-{
-    try {
-        request();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    ADD_FAILURE() << "no failure was raised";
-    return {};
 }
 
 std::string ansi(const char* utf8)

@@ -131,7 +131,6 @@ void MainWindow::createChrome()
     // comes after the start page's navigation has begun, which it would otherwise slow down.
     config.setMainHandle(static_cast<qint64>(winId()));
     m_handlePublished = true;
-    config.checkFirstRun();
 }
 
 void MainWindow::createTitleBar()
