@@ -44,179 +44,103 @@ enum class InLogin
     SignIn
 };
 
-struct SignInCase
-{
-    const char* name;
-    // The saved login.
-    const char* userName;
-    const char* password;
-    bool rememberPass;
-    bool autoLogin;
-    int userType;
-    // The server's answers to the two sign-in operations ("" for an HTTP error).
-    const char* userLoginReply;
-    const char* weiboLoginReply;
-    InLogin inLogin;
-    // What happened.
-    QStringList requests;
-    const char* loginFrame; // the frame the login window opened with, "" when it never came
-    bool mainWindowShown;
-    bool accountSession;
-};
-
 const char* const kAccepted = "<code>0</code><token>T0K3N</token><role>1</role>";
 const char* const kRefused = "<code>1</code><msg>wrong password</msg>";
 // A hotel network's sign-in page, served with status 200 for every request (sent as it stands).
 const char* const kCaptivePortal =
     "RAW<html><head><title>Welcome</title></head><body>Accept the terms</body></html>";
 
+struct SignInCase
+{
+    const char* name;
+    // The saved login.
+    const char* userName = "demo@quorvane.com";
+    const char* password = "";
+    bool rememberPass = true;
+    bool autoLogin = true;
+    int userType = 0;
+    // The server's answers to the two sign-in operations ("" for an HTTP error).
+    const char* userLoginReply = kAccepted;
+    const char* weiboLoginReply = kRefused;
+    InLogin inLogin = InLogin::Cancel;
+    // What happened.
+    QStringList requests = {};
+    const char* loginFrame = ""; // the frame the login window opened with, "" when it never came
+    bool mainWindowShown = false;
+    bool accountSession = false;
+};
+
+// The rows name only what differs from the fields' defaults.
 const SignInCase kSignInCases[] = {
-    {"AutoSignInSucceeds",
-     "demo@quorvane.com",
-     "demo123",
-     true,
-     true,
-     0,
-     kAccepted,
-     kRefused,
-     InLogin::NotExpected,
-     {"userLogin"},
-     "",
-     true,
-     true},
-    {"AutoSignInRefused",
-     "demo@quorvane.com",
-     "wrong1",
-     true,
-     true,
-     0,
-     kRefused,
-     kRefused,
-     InLogin::Cancel,
-     {"userLogin"},
-     "AccountLoginFrame",
-     false,
-     false},
-    {"AutoSignInServerDown",
-     "demo@quorvane.com",
-     "demo123",
-     true,
-     true,
-     0,
-     "",
-     kRefused,
-     InLogin::Cancel,
-     {"userLogin"},
-     "AccountLoginFrame",
-     false,
-     false},
-    {"AutoSignInBehindACaptivePortal",
-     "demo@quorvane.com",
-     "demo123",
-     true,
-     true,
-     0,
-     kCaptivePortal,
-     kRefused,
-     InLogin::Cancel,
-     {"userLogin"},
-     "AccountLoginFrame",
-     false,
-     false},
-    {"RememberPasswordWithoutAutoSignIn",
-     "demo@quorvane.com",
-     "demo123",
-     true,
-     false,
-     0,
-     kAccepted,
-     kAccepted,
-     InLogin::Cancel,
-     {},
-     "AccountLoginFrame",
-     false,
-     false},
-    {"NothingSaved",
-     "",
-     "",
-     true,
-     true,
-     0,
-     kAccepted,
-     kAccepted,
-     InLogin::Cancel,
-     {},
-     "AccountLoginFrame",
-     false,
-     false},
-    {"PasswordNotRemembered",
-     "demo@quorvane.com",
-     "demo123",
-     false,
-     true,
-     0,
-     kAccepted,
-     kAccepted,
-     InLogin::Cancel,
-     {},
-     "AccountLoginFrame",
-     false,
-     false},
+    {.name = "AutoSignInSucceeds",
+     .password = "demo123",
+     .inLogin = InLogin::NotExpected,
+     .requests = {"userLogin"},
+     .mainWindowShown = true,
+     .accountSession = true},
+    {.name = "AutoSignInRefused",
+     .password = "wrong1",
+     .userLoginReply = kRefused,
+     .requests = {"userLogin"},
+     .loginFrame = "AccountLoginFrame"},
+    {.name = "AutoSignInServerDown",
+     .password = "demo123",
+     .userLoginReply = "",
+     .requests = {"userLogin"},
+     .loginFrame = "AccountLoginFrame"},
+    {.name = "AutoSignInBehindACaptivePortal",
+     .password = "demo123",
+     .userLoginReply = kCaptivePortal,
+     .requests = {"userLogin"},
+     .loginFrame = "AccountLoginFrame"},
+    {.name = "RememberPasswordWithoutAutoSignIn",
+     .password = "demo123",
+     .autoLogin = false,
+     .weiboLoginReply = kAccepted,
+     .loginFrame = "AccountLoginFrame"},
+    {.name = "NothingSaved",
+     .userName = "",
+     .password = "",
+     .weiboLoginReply = kAccepted,
+     .loginFrame = "AccountLoginFrame"},
+    {.name = "PasswordNotRemembered",
+     .password = "demo123",
+     .rememberPass = false,
+     .weiboLoginReply = kAccepted,
+     .loginFrame = "AccountLoginFrame"},
     // The keyring that held the password is gone: the login window asks for it once, and the
     // sign-in by hand goes out with the saved e-mail.
-    {"PasswordLeftInAKeyringThatIsGone",
-     "demo@quorvane.com",
-     "",
-     true,
-     true,
-     0,
-     kAccepted,
-     kRefused,
-     InLogin::SignIn,
-     {"userLogin"},
-     "AccountLoginFrame",
-     true,
-     true},
-    {"RefusedThenSignedInByHand",
-     "demo@quorvane.com",
-     "wrong1",
-     true,
-     true,
-     0,
-     kRefused,
-     kRefused,
-     InLogin::SignIn,
-     {"userLogin", "userLogin"},
-     "AccountLoginFrame",
-     true,
-     true},
+    {.name = "PasswordLeftInAKeyringThatIsGone",
+     .password = "",
+     .inLogin = InLogin::SignIn,
+     .requests = {"userLogin"},
+     .loginFrame = "AccountLoginFrame",
+     .mainWindowShown = true,
+     .accountSession = true},
+    {.name = "RefusedThenSignedInByHand",
+     .password = "wrong1",
+     .userLoginReply = kRefused,
+     .inLogin = InLogin::SignIn,
+     .requests = {"userLogin", "userLogin"},
+     .loginFrame = "AccountLoginFrame",
+     .mainWindowShown = true,
+     .accountSession = true},
     // A microblog login is signed in again through the microblog sign-in.
-    {"MicroblogLoginSaved",
-     "demo@weibo.com",
-     "weibo123",
-     true,
-     true,
-     1,
-     kRefused,
-     kAccepted,
-     InLogin::NotExpected,
-     {"weiboLogin"},
-     "",
-     true,
-     false},
-    {"MicroblogLoginRefused",
-     "demo@weibo.com",
-     "wrong1",
-     true,
-     true,
-     1,
-     kAccepted,
-     kRefused,
-     InLogin::Cancel,
-     {"weiboLogin"},
-     "MicroblogLoginFrame",
-     false,
-     false},
+    {.name = "MicroblogLoginSaved",
+     .userName = "demo@weibo.com",
+     .password = "weibo123",
+     .userType = 1,
+     .userLoginReply = kRefused,
+     .weiboLoginReply = kAccepted,
+     .inLogin = InLogin::NotExpected,
+     .requests = {"weiboLogin"},
+     .mainWindowShown = true},
+    {.name = "MicroblogLoginRefused",
+     .userName = "demo@weibo.com",
+     .password = "wrong1",
+     .userType = 1,
+     .requests = {"weiboLogin"},
+     .loginFrame = "MicroblogLoginFrame"},
 };
 
 class SignInTest : public MainFixture, public ::testing::WithParamInterface<SignInCase>
