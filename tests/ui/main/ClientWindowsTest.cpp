@@ -128,15 +128,8 @@ TEST_F(ClientWindowsTest, NotificationGoesToThePopupWithThePollingThread)
     Poller* poller = waitForPoller();
     ASSERT_NE(poller, nullptr);
     NotificationPopup& popup = m_client->popup();
-    Reply information;
-    information.success = true;
-    information.url = appUrl() + QStringLiteral("/information/message?id=1");
-    information.width = 300;
-    information.height = 200;
-    information.titleHeight = 51;
-
     // As the polling thread's hand-over does.
-    emit poller->notificationArrived(information);
+    emit poller->notificationArrived(notificationOfThisServer());
     // The pop-up has paused the thread, and loads the page.
     EXPECT_TRUE(poller->paused());
     EXPECT_EQ(popup.size(), QSize(303, 205));

@@ -189,6 +189,17 @@ QString MainFixture::appUrl() const
     return m_server.url() + QStringLiteral("/quorvane2");
 }
 
+Reply MainFixture::notificationOfThisServer() const
+{
+    Reply information;
+    information.success = true;
+    information.url = appUrl() + QStringLiteral("/information/message?id=1");
+    information.width = 300;
+    information.height = 200;
+    information.titleHeight = 51;
+    return information;
+}
+
 ClientUrlActions MainFixture::windowActions(MainWindow& main) const
 {
     NotificationPopup* popup = &m_client->popup();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Client.h"
+#include "server/Reply.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/OpenedUrls.h"
@@ -74,6 +75,8 @@ protected:
     RunEnd runUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
     QString appUrl() const;
+    // A notification of 300 x 200 whose page ("/information/message?id=1") this server serves.
+    Reply notificationOfThisServer() const;
     // The window actions of client URLs as the two listening windows have them: the main window
     // hides itself, and the pop-up's "show" goes through the client to the main window.
     ClientUrlActions windowActions(MainWindow& main) const;

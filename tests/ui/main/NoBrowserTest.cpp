@@ -126,13 +126,7 @@ TEST_F(NoBrowserTest, APagesWindowOrNotificationLinkTellsWhenNoBrowserTookIt)
          }},
         {"the notification's open link",
          [&] {
-             Reply information;
-             information.success = true;
-             information.url = appUrl() + QStringLiteral("/information/message?id=1");
-             information.width = 300;
-             information.height = 200;
-             information.titleHeight = 51;
-             emit poller->notificationArrived(information);
+             emit poller->notificationArrived(notificationOfThisServer());
              auto* page = child<BrowserView>(&popup, "browser")->browserPage();
              ASSERT_EQ(
                  runUntil([&] { return page->title() == QStringLiteral("page") && !page->isLoading(); }),
