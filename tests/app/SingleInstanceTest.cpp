@@ -115,9 +115,15 @@ TEST_F(SingleInstanceTest, TheStoredHandleDoesNotMatter)
         SCOPED_TRACE(stored);
         setStoredHandle(m_profile, QString::fromLatin1(stored));
         runSecondClient();
-        EXPECT_TRUE(waitUntil([&] { return mapState(handle) == QStringLiteral("IsViewable"); }, 10000));
-        clickAt(handle, 912 + 14, 8 + 8); // hidden again by its minimise button
-        EXPECT_TRUE(waitUntil([&] { return mapState(handle) == QStringLiteral("IsUnMapped"); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return mapState(handle) == QStringLiteral("IsViewable"); }, 10000));
+        // Hidden again by its minimise button; a click that comes while the window is still being
+        // shown may be lost, so a person would click again.
+        bool hidden = false;
+        for (int attempt = 0; attempt < 5 && !hidden; ++attempt) {
+            clickAt(handle, 912 + 14, 8 + 8);
+            hidden = waitUntil([&] { return mapState(handle) == QStringLiteral("IsUnMapped"); }, 2000);
+        }
+        EXPECT_TRUE(hidden);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/SecretService.h"
+#include "tests/support/PollUntil.h"
 
 #include "tests/support/PrivateBus.h"
 
@@ -8,11 +9,9 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <signal.h>
 
 namespace quorvane {
@@ -24,18 +23,6 @@ const QString kServicePath = QStringLiteral("/org/freedesktop/secrets");
 const QString kServiceInterface = QStringLiteral("org.freedesktop.Secret.Service");
 const QString kItemInterface = QStringLiteral("org.freedesktop.Secret.Item");
 const QByteArray kKeyringPassword = "test-keyring-password";
-
-// Polls `condition` every 50 ms; false when the time is up first.
-template <typename Condition> bool pollUntil(Condition condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString& interface,
                   const QString& method, const QVariantList& arguments = {})

@@ -1,25 +1,13 @@
 #include "tests/support/TrayHost.h"
+#include "tests/support/PollUntil.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
-#include <QThread>
 #include <X11/Xlib.h>
 
 namespace quorvane {
 
 namespace {
-
-// Polls `condition` every 100 ms; false when the time is up first.
-template <typename Condition> bool pollUntil(Condition condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -1,10 +1,9 @@
 #include "tests/support/WindowManager.h"
+#include "tests/support/PollUntil.h"
 
 #include "tests/support/XProperties.h"
 
-#include <QDeadlineTimer>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace quorvane {
 
@@ -15,18 +14,6 @@ bool managed()
 {
     const quint64 check = rootWindowProperty("_NET_SUPPORTING_WM_CHECK");
     return check != 0 && windowProperty(check, "_NET_WM_NAME").contains(QLatin1String("Openbox"));
-}
-
-// Polls `condition` every 50 ms; false when the time is up first.
-template <typename Condition> bool pollUntil(Condition condition, int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -30,15 +31,6 @@ void clickTaskBarEntry(quint64 window)
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
 }
 
-// What the tray icon and a second start do.
-void showAgain(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
 TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
 {
     const struct
@@ -53,7 +45,7 @@ TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
         {"without a tray: minimised, on the task bar", false, true,
          [](LoginWindow& window) { clickTaskBarEntry(window.winId()); }},
         {"with a tray: hidden, until the tray icon shows it", true, false,
-         [](LoginWindow& window) { showAgain(window); }},
+         [](LoginWindow& window) { bringToFront(&window); }},
     };
     saveLogin("alice@example.com", "pw", true, true, 0);
     answer("userLogin", "<code>0</code><token>TK</token><role>1</role>");

@@ -7,6 +7,7 @@
 #include "ui/login/RegistrationFrame.h"
 #include "ui/skin/DragImage.h"
 #include "ui/skin/ImageButton.h"
+#include "ui/skin/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -304,10 +305,7 @@ TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
                                       window.isMinimized() == c.minimized &&
                                       window.modalResult() == LoginWindow::ResultNone;
                 // Brought back, as the tray icon, a second start or the task bar does.
-                window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-                window.show();
-                window.raise();
-                window.activateWindow();
+                bringToFront(&window);
                 QTimer::singleShot(0, &window, [&] {
                     EXPECT_EQ(QApplication::activeModalWidget(), &window);
                     EXPECT_FALSE(window.isMinimized());
