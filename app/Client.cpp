@@ -132,7 +132,7 @@ void Client::readAutomaticSignIn(const AutoSignInResult& result)
         stopWaitingForNetwork();
         // A login window opened meanwhile ends, and askForLogin goes on from there.
         if (m_loginWindow)
-            m_loginWindow->setModalResult(LoginWindow::ResultOk);
+            m_loginWindow->accept();
         else
             finishSignIn();
         break;
@@ -209,9 +209,9 @@ bool Client::runLoginWindow(const QString& notice)
         m_signInRunner->cancel();
         stopWaitingForNetwork();
     });
-    const int result = window->showModal();
+    const int result = window->exec();
     window.reset();
-    if (result == LoginWindow::ResultOk)
+    if (result == QDialog::Accepted)
         return true;
     stopWaitingForNetwork();
     m_signInRunner->cancel();

@@ -19,8 +19,6 @@
 #include "ui/skin/WindowRegion.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -40,7 +38,7 @@ const QColor kFrameHostColor(35, 83, 141);
 } // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session),
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     setObjectName(QStringLiteral("loginWindow"));
@@ -80,7 +78,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     layOut();
 
     connect(m_minimizeButton, &ImageButton::clicked, this, &LoginWindow::onMinimizeClicked);
-    connect(m_closeButton, &ImageButton::clicked, this, &LoginWindow::onCloseClicked);
+    connect(m_closeButton, &ImageButton::clicked, this, &LoginWindow::reject);
 
     // The window is not visible yet, so no frame places the caret here; FormShow does.
     if (ConfigStore().getUserType() == 1)
@@ -94,42 +92,41 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
 LoginWindow::~LoginWindow()
 {
     qApp->removeEventFilter(this);
-    if (m_modalLoop)
-        m_modalLoop->exit();
 }
 
-int LoginWindow::showModal()
+int LoginWindow::exec()
 {
-    m_modalResult = ResultNone;
     // Inside the work area, its title bar on the screen however large the scale.
     centreOnScreen(this);
     show();
     raise();
     activateWindow();
-
-    QPointer<LoginWindow> alive(this);
-    if (m_modalResult == ResultNone) {
-        QEventLoop loop;
-        m_modalLoop = &loop;
-        loop.exec(QEventLoop::DialogExec);
-        if (!alive)
-            return ResultCancel;
-        m_modalLoop = nullptr;
-    }
-    hide();
-    return m_modalResult;
+    return QDialog::exec();
 }
 
-void LoginWindow::setModalResult(int result)
+void LoginWindow::done(int result)
 {
-    m_modalResult = result;
-    if (result == ResultNone)
-        return;
     // Nobody waits for the answer of a sign-in that is still running.
     m_requestRunner->cancel();
-    hide();
-    if (m_modalLoop)
-        m_modalLoop->exit();
+    if (!isHidden()) {
+        QDialog::done(result);
+        return;
+    }
+    // Hidden to the tray: QDialog ends exec only by hiding a shown window, so the window is shown
+    // for that, though not on the screen.
+    setAttribute(Qt::WA_DontShowOnScreen);
+    QWidget::setVisible(true);
+    QDialog::done(result);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+void LoginWindow::setVisible(bool visible)
+{
+    // QDialog's own showing hands the focus on as if Tab had, which lights a focused button.
+    if (visible)
+        QWidget::setVisible(true);
+    else
+        QDialog::setVisible(false);
 }
 
 void LoginWindow::setTrayAvailability(std::function<bool()> trayAvailable)
@@ -160,7 +157,7 @@ void LoginWindow::showWaitingForNetwork(bool waiting)
 
 void LoginWindow::adopt(LoginFrame* frame)
 {
-    connect(frame, &LoginFrame::signedIn, this, [this] { setModalResult(ResultOk); });
+    connect(frame, &LoginFrame::signedIn, this, &LoginWindow::accept);
     connect(frame, &LoginFrame::registerRequested, this, &LoginWindow::showRegistrationFrame);
     connect(frame, &LoginFrame::microblogRequested, this, &LoginWindow::showMicroblogLoginFrame);
     connect(frame, &LoginFrame::backRequested, this, &LoginWindow::showAccountLoginFrame);
@@ -224,14 +221,17 @@ void LoginWindow::keyPressEvent(QKeyEvent* event)
     // Escape reaches the window when the control with the caret leaves it alone, and ends the
     // window as its close button does.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        onCloseClicked();
+        reject();
         return;
     }
+    // Not QDialog's: Enter is the frames' (see eventFilter), and no other key ends the window.
     QWidget::keyPressEvent(event);
 }
 
 void LoginWindow::showEvent(QShowEvent* event)
 {
+    // Not QDialog's: exec places the window, and the tray or the task bar brings it back where it
+    // was.
     QWidget::showEvent(event);
     if (!event->spontaneous())
         onShown();
@@ -247,7 +247,7 @@ void LoginWindow::onShown()
 
 void LoginWindow::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QDialog::resizeEvent(event);
     layOut();
     updateRegion(this, kCornerEllipse);
 }
@@ -265,31 +265,18 @@ void LoginWindow::layOut()
 
 void LoginWindow::paintEvent(QPaintEvent* event)
 {
-    QWidget::paintEvent(event);
+    QDialog::paintEvent(event);
     paintBorderLine(this);
-}
-
-void LoginWindow::closeEvent(QCloseEvent* event)
-{
-    // Closed by the system (a window manager's close, a log-out) counts as cancel.
-    event->accept();
-    if (m_modalResult == ResultNone)
-        setModalResult(ResultCancel);
 }
 
 void LoginWindow::onMinimizeClicked()
 {
-    // showModal goes on running. Hidden, the window comes back through the tray icon; without a
-    // tray nothing would be left to bring it back but a second start, so it waits on the task bar.
+    // exec goes on running: QDialog's hide would end it. Hidden, the window comes back through the tray icon;
+    // without a tray nothing would be left to bring it back but a second start, so it waits on the task bar.
     if (m_trayAvailable())
-        hide();
+        QWidget::setVisible(false);
     else
         showMinimized();
-}
-
-void LoginWindow::onCloseClicked()
-{
-    setModalResult(ResultCancel);
 }
 
 } // namespace quorvane

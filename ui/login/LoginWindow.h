@@ -1,11 +1,9 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
-
-class QEventLoop;
 
 namespace quorvane {
 
@@ -19,31 +17,26 @@ class RequestRunner;
 // The modal login window: a title bar, a side picture and a host panel that shows one of three
 // exchangeable frames (account login, microblog login, registration).
 //
-// The client makes it, runs showModal and destroys it afterwards. The minimise button hides the
-// window where the tray icon can bring it back, and otherwise minimises it to the task bar;
-// showModal goes on running either way, so the client keeps a pointer to it while showModal runs
-// and brings it back in its normal state. Escape ends it as the close button does.
-class LoginWindow final : public QWidget
+// The client makes it, runs exec and destroys it afterwards: accepted, a user is signed in and
+// the session holds the sign-in; rejected, the user closed the window. The minimise button hides
+// the window where the tray icon can bring it back, and otherwise minimises it to the task bar;
+// exec goes on running either way, so the client keeps a pointer to it while exec runs and brings
+// it back in its normal state. Escape ends it as the close button does.
+class LoginWindow final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginWindow)
 
 public:
-    // Modal results: a user is signed in and the session holds the sign-in (OK), or the user
-    // closed the window (cancel).
-    static constexpr int ResultNone = 0;
-    static constexpr int ResultOk = 1;
-    static constexpr int ResultCancel = 2;
-
     // The frames sign in through `session`.
     explicit LoginWindow(Session& session, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
-    // Shows the window centred on the desktop and runs until a modal result is set.
-    int showModal();
-    int modalResult() const { return m_modalResult; }
-    // A result other than ResultNone hides the window and ends showModal.
-    void setModalResult(int result);
+    // Shows the window centred on the desktop and runs until it is done.
+    int exec() override;
+    // Also when the window is hidden to the tray.
+    void done(int result) override;
+    void setVisible(bool visible) override;
     // Whether the desktop has a tray that the client's icon can sit in, which decides what the
     // minimise button does: the system's answer unless the client or a test says otherwise.
     void setTrayAvailability(std::function<bool()> trayAvailable);
@@ -72,7 +65,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* m_titleBar = nullptr;
@@ -85,15 +77,12 @@ private:
     void onShown();
     void onKeyPress();
     void onMinimizeClicked();
-    void onCloseClicked();
     void layOut();
     void adopt(LoginFrame* frame);
 
     Session& m_session;
 
     QPointer<QWidget> m_currentFrame;
-    int m_modalResult = ResultNone;
-    QEventLoop* m_modalLoop = nullptr;
     RequestRunner* m_requestRunner = nullptr;
     std::function<bool()> m_trayAvailable;
 };

@@ -1,18 +1,18 @@
 #include "ui/skin/ImageButton.h"
 
-#include "ui/skin/ImageButtonAccessible.h"
 #include "ui/skin/SkinBitmap.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 namespace quorvane {
 
 ImageButton::ImageButton(const QString& word, States states, QWidget* parent)
-    : Image(parent), m_word(word), m_states(states)
+    : QAbstractButton(parent), m_word(word), m_states(states)
 {
-    installImageButtonAccessibility();
+    setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::TabFocus);
     showNormalPicture();
 }
@@ -21,42 +21,89 @@ ImageButton::~ImageButton() = default;
 
 void ImageButton::showNormalPicture()
 {
-    loadButtonBitmap(this, m_word + QStringLiteral("_NORMAL"));
+    showPicture(QStringLiteral("_NORMAL"));
 }
 
 void ImageButton::showHoverPicture()
 {
-    loadButtonBitmap(this, m_word + QStringLiteral("_HOVER"));
+    showPicture(QStringLiteral("_HOVER"));
 }
 
-void ImageButton::click()
+void ImageButton::showPicture(const QString& state)
 {
-    emit clicked();
+    m_picture = skinBitmap(m_word + state);
+    setFixedSize(m_picture.deviceIndependentSize().toSize());
+    update();
+}
+
+QSize ImageButton::sizeHint() const
+{
+    return m_picture.deviceIndependentSize().toSize();
+}
+
+bool ImageButton::event(QEvent* event)
+{
+    // A screen reader names a button by its text; one without its own name goes by its tooltip.
+    if (event->type() == QEvent::ToolTipChange)
+        setText(toolTip());
+    return QAbstractButton::event(event);
+}
+
+void ImageButton::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    // A 2x picture on a screen of scale 1.5 is shrunk: smoothly, or its lines come out uneven.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(0, 0, m_picture);
 }
 
 void ImageButton::enterEvent(QEnterEvent* event)
 {
     showHoverPicture();
-    Image::enterEvent(event);
+    QAbstractButton::enterEvent(event);
 }
 
 void ImageButton::leaveEvent(QEvent* event)
 {
     showNormalPicture();
-    Image::leaveEvent(event);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ImageButton::press(QMouseEvent* event)
+{
+    // Every press stays here, never reaching the picture behind.
+    event->accept();
+    if (m_states == States::Three)
+        showPicture(QStringLiteral("_CLICK"));
+    emit mouseDown(event->button());
 }
 
 void ImageButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftPressed = true;
-    if (m_states == States::Three)
-        loadButtonBitmap(this, m_word + QStringLiteral("_CLICK"));
-    Image::mousePressEvent(event);
+    press(event);
+}
+
+void ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click: pressed like any press, but its release is no
+    // second click.
+    m_leftPressed = false;
+    press(event);
+}
+
+void ImageButton::mouseMoveEvent(QMouseEvent* event)
+{
+    // Not QAbstractButton's: the pictures follow enter and leave only.
+    event->accept();
 }
 
 void ImageButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    event->accept();
     const bool isClick =
         event->button() == Qt::LeftButton && m_leftPressed && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton)
@@ -65,11 +112,8 @@ void ImageButton::mouseReleaseEvent(QMouseEvent* event)
     QPointer<ImageButton> alive(this);
     if (isClick)
         click();
-    if (!alive)
-        return;
-    if (m_states == States::Three)
+    if (alive && m_states == States::Three)
         showNormalPicture();
-    Image::mouseReleaseEvent(event);
 }
 
 void ImageButton::keyPressEvent(QKeyEvent* event)
@@ -82,8 +126,14 @@ void ImageButton::keyPressEvent(QKeyEvent* event)
             click();
         return;
     default:
-        Image::keyPressEvent(event);
+        // Not QAbstractButton's: arrows move no focus and Escape lets no press go.
+        QWidget::keyPressEvent(event);
     }
+}
+
+void ImageButton::keyReleaseEvent(QKeyEvent* event)
+{
+    QWidget::keyReleaseEvent(event);
 }
 
 void ImageButton::focusInEvent(QFocusEvent* event)
@@ -94,7 +144,7 @@ void ImageButton::focusInEvent(QFocusEvent* event)
         m_litByFocus = true;
         showHoverPicture();
     }
-    Image::focusInEvent(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 void ImageButton::focusOutEvent(QFocusEvent* event)
@@ -102,17 +152,7 @@ void ImageButton::focusOutEvent(QFocusEvent* event)
     if (m_litByFocus && !underMouse())
         showNormalPicture();
     m_litByFocus = false;
-    Image::focusOutEvent(event);
-}
-
-void ImageButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double click: pressed like any press, but its release is no
-    // second click.
-    m_leftPressed = false;
-    if (m_states == States::Three)
-        loadButtonBitmap(this, m_word + QStringLiteral("_CLICK"));
-    Image::mouseDoubleClickEvent(event);
+    QAbstractButton::focusOutEvent(event);
 }
 
 } // namespace quorvane

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -220,10 +221,12 @@ TEST_P(WindowKeysTest, KeyHasItsEffect)
 
     switch (c.effect) {
     case Effect::EndsWithCancel: {
-        QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
         auto* login = qobject_cast<LoginWindow*>(window.data());
         ASSERT_TRUE(login);
-        EXPECT_EQ(login->modalResult(), LoginWindow::ResultCancel);
+        const QSignalSpy finished(login, &QDialog::finished);
+        QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Rejected);
         EXPECT_FALSE(login->isVisible());
         EXPECT_EQ(applicationRequests(), requestsBefore);
         break;

@@ -86,7 +86,7 @@ TEST_F(AccountLoginFrameTest, ValidationShowsOneErrorAndPlacesTheCaret)
         EXPECT_EQ(caret(*m_window), shown.label == "labEmailError" ? "edEmail" : "edPassword");
     }
     EXPECT_TRUE(m_server.targets().isEmpty());
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+    EXPECT_EQ(ending(*m_window), Ending::Open);
 }
 
 TEST_F(AccountLoginFrameTest, ServerCodesShowTheirMessages)
@@ -119,7 +119,7 @@ TEST_F(AccountLoginFrameTest, ServerCodesShowTheirMessages)
         EXPECT_EQ(shown.label, c.label) << c.elements;
         EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.elements;
         EXPECT_EQ(caret(*m_window), "cbRemberPass") << c.elements;
-        EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+        EXPECT_EQ(ending(*m_window), Ending::Open);
         EXPECT_TRUE(m_window->isVisible());
     }
     EXPECT_EQ(savedLogin().userName, "saved@example.com");
@@ -139,7 +139,7 @@ TEST_F(AccountLoginFrameTest, ARefusedSignInCanBeRetriedAtOnce)
     m_frame->submitLogin();
     waitForWindowRequests();
     EXPECT_EQ(m_server.targets().size(), 2);
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(ending(*m_window), Ending::Accepted);
 }
 
 // A failed request and a reply that is no reply of this service (a captive portal answering
@@ -188,7 +188,7 @@ TEST_F(AccountLoginFrameTest, TransportFailuresShowMaintenanceAndAreLogged)
         EXPECT_FALSE(lines.at(2 * entries - 2).startsWith("Error"))
             << lines.at(2 * entries - 2).toStdString();
     }
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+    EXPECT_EQ(ending(*m_window), Ending::Open);
     EXPECT_EQ(savedLogin().userName, "saved@example.com");
 }
 
@@ -252,7 +252,7 @@ TEST_F(AccountLoginFrameTest, SuccessSavesTheLoginWithTheFlagsAndEndsWithOk)
         m_frame->submitLogin();
         waitForWindowRequests();
 
-        EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+        EXPECT_EQ(ending(*m_window), Ending::Accepted);
         EXPECT_FALSE(m_window->isVisible());
         EXPECT_EQ(m_sentUserName, "alice@example.com");
         EXPECT_EQ(m_sentPassword, "new 密码");
@@ -324,7 +324,7 @@ TEST_F(AccountLoginFrameTest, ALoginWhosePasswordIsGoneAsksForThePasswordOnly)
     child<QLineEdit>(m_frame, "edPassword")->setText("pw");
     m_frame->submitLogin();
     waitForWindowRequests();
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(ending(*m_window), Ending::Accepted);
     EXPECT_EQ(m_sentUserName, "alice@example.com");
     EXPECT_FALSE(iniValue(ConfigKey::kPassword.key).isEmpty());
     EXPECT_EQ(savedLogin().password, "pw");
@@ -347,7 +347,7 @@ TEST_F(AccountLoginFrameTest, ALoginThatCannotBeSavedIsReportedAndTheSignInStand
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().title, "Quorvane");
     EXPECT_FALSE(shown.first().text.isEmpty());
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(ending(*m_window), Ending::Accepted);
     EXPECT_TRUE(m_session.isLoggedIn());
 }
 

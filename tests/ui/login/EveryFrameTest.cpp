@@ -169,7 +169,7 @@ TEST_P(FrameWithUnguardedRequest, ARequestFailureIsNotCaughtAndChangesNothing)
     EXPECT_EQ(shownError(*m_frame).label, "");
     EXPECT_EQ(m_window->currentFrame(), m_frame);
     EXPECT_TRUE(m_window->isVisible());
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+    EXPECT_EQ(ending(*m_window), Ending::Open);
     EXPECT_EQ(savedLogin().userName, "saved");
     EXPECT_EQ(child<QLineEdit>(m_frame, "edEmail")->text(), "new@example.com");
     EXPECT_FALSE(QFile::exists(m_profile.dataHome() + "/quorvane/debug.txt"));

@@ -51,9 +51,10 @@ TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
     answer("userLogin", "<code>0</code><token>TK</token><role>1</role>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
-        // Shown as showModal shows it, without its event loop: a window system event that comes
+        // Shown as exec shows it, without its event loop: a window system event that comes
         // while a test step runs inside that loop waits until the step is over.
         LoginWindow window(m_session);
+        watchEnding(window);
         const bool tray = c.tray;
         window.setTrayAvailability([tray] { return tray; });
         ASSERT_TRUE(showAndActivate(window));
@@ -79,7 +80,7 @@ TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
             EXPECT_NE(wmState(id), QLatin1String("Iconic"));
             EXPECT_FALSE(window.isVisible());
         }
-        EXPECT_EQ(window.modalResult(), LoginWindow::ResultNone);
+        EXPECT_EQ(ending(window), Ending::Open);
 
         c.bringBack(window);
         // Back on the screen as it was; whether it takes the keyboard at once is the window
@@ -91,7 +92,7 @@ TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
         // Still modal, still signing in.
         EXPECT_EQ(QApplication::activeModalWidget(), &window);
         click(child<ImageButton>(qobject_cast<AccountLoginFrame*>(window.currentFrame()), "imgLogin"));
-        EXPECT_EQ(window.modalResult(), LoginWindow::ResultOk);
+        EXPECT_EQ(ending(window), Ending::Accepted);
         EXPECT_FALSE(window.isVisible());
     }
 }

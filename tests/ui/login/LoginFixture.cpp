@@ -73,8 +73,41 @@ QStringList LoginFixture::requests() const
 std::unique_ptr<LoginWindow> LoginFixture::openWindow()
 {
     auto window = std::make_unique<LoginWindow>(m_session);
+    watchEnding(*window);
     EXPECT_TRUE(showAndActivate(*window));
     return window;
+}
+
+namespace {
+
+// Notes the result a window ends with; a child of the window.
+class EndingWatch final : public QObject
+{
+public:
+    explicit EndingWatch(QDialog& window) : QObject(&window)
+    {
+        connect(&window, &QDialog::finished, this, [this](int result) {
+            ending = result == QDialog::Accepted ? Ending::Accepted : Ending::Rejected;
+        });
+    }
+    Ending ending = Ending::Open;
+};
+
+} // namespace
+
+void watchEnding(LoginWindow& window)
+{
+    new EndingWatch(window);
+}
+
+Ending ending(const LoginWindow& window)
+{
+    for (QObject* child : window.children()) {
+        if (const auto* watch = dynamic_cast<EndingWatch*>(child))
+            return watch->ending;
+    }
+    ADD_FAILURE() << "the window's ending is not watched";
+    return Ending::Open;
 }
 
 bool showAndActivate(QWidget& window)

@@ -54,6 +54,17 @@ protected:
     Session m_session{HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
 };
 
+// How a login window has ended so far: not yet, accepted (signed in) or rejected (closed).
+enum class Ending
+{
+    Open,
+    Accepted,
+    Rejected
+};
+// From now on ending(window) tells how it has ended; openWindow does this for its windows.
+void watchEnding(LoginWindow& window);
+Ending ending(const LoginWindow& window);
+
 // Shows a top-level widget and waits until it is exposed and active.
 bool showAndActivate(QWidget& window);
 // Runs the event loop once, so that deferred deletions and queued calls happen.

@@ -264,7 +264,7 @@ TEST_F(LoginWindowTest, CloseButtonEndsWithCancel)
         EXPECT_TRUE(window.isVisible());
         click(child<ImageButton>(window, "closeButton"));
     });
-    EXPECT_EQ(window.showModal(), LoginWindow::ResultCancel);
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -272,7 +272,7 @@ TEST_F(LoginWindowTest, ClosedByTheSystemEndsWithCancel)
 {
     LoginWindow window(m_session);
     QTimer::singleShot(0, &window, [&] { window.close(); });
-    EXPECT_EQ(window.showModal(), LoginWindow::ResultCancel);
+    EXPECT_EQ(window.exec(), QDialog::Rejected);
 }
 
 // The minimise button never leaves the window without a way back: hidden where the tray icon
@@ -297,13 +297,13 @@ TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
         LoginWindow window(m_session);
         const bool tray = c.tray;
         window.setTrayAvailability([tray] { return tray; });
+        watchEnding(window);
         bool minimisedAsExpected = false;
         QTimer::singleShot(0, &window, [&] {
             click(child<ImageButton>(window, "minimizeButton"));
             QTimer::singleShot(0, &window, [&] {
                 minimisedAsExpected = window.isVisible() == c.visible &&
-                                      window.isMinimized() == c.minimized &&
-                                      window.modalResult() == LoginWindow::ResultNone;
+                                      window.isMinimized() == c.minimized && ending(window) == Ending::Open;
                 // Brought back, as the tray icon, a second start or the task bar does.
                 bringToFront(&window);
                 QTimer::singleShot(0, &window, [&] {
@@ -314,20 +314,39 @@ TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
                 });
             });
         });
-        EXPECT_EQ(window.showModal(), LoginWindow::ResultOk);
+        EXPECT_EQ(window.exec(), QDialog::Accepted);
         EXPECT_TRUE(minimisedAsExpected);
     }
 }
 
-TEST_F(LoginWindowTest, ShowModalCentresTheWindowOnTheDesktop)
+// The automatic sign-in may end the window while it is hidden to the tray: exec returns all the
+// same, and no modal window is left behind to block the others.
+TEST_F(LoginWindowTest, AcceptedWhileHiddenToTheTrayEndsExec)
+{
+    LoginWindow window(m_session);
+    window.setTrayAvailability([] { return true; });
+    QTimer::singleShot(0, &window, [&] {
+        click(child<ImageButton>(window, "minimizeButton"));
+        QTimer::singleShot(0, &window, [&] {
+            EXPECT_FALSE(window.isVisible());
+            window.accept();
+        });
+    });
+    EXPECT_EQ(window.exec(), QDialog::Accepted);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(LoginWindowTest, ExecCentresTheWindowOnTheDesktop)
 {
     LoginWindow window(m_session);
     QTimer::singleShot(0, &window, [&] {
         const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_LE((window.frameGeometry().center() - desktop.center()).manhattanLength(), 2);
-        window.setModalResult(LoginWindow::ResultCancel);
+        window.reject();
     });
-    window.showModal();
+    window.exec();
 }
 
 // The server holds its answer until the test lets it go (or 20 s have passed).
@@ -426,7 +445,7 @@ TEST_F(LoginWindowTest, ClosingTheWindowCancelsAWaitingSignIn)
 
     auto* close = child<ImageButton>(window.get(), "closeButton");
     QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
-    EXPECT_EQ(window->modalResult(), LoginWindow::ResultCancel);
+    EXPECT_EQ(ending(*window), Ending::Rejected);
     // Well within the session's 5 s limit for a reply.
     EXPECT_TRUE(waitUntil([&] { return !frame->requestRunning(); }, 2000));
     EXPECT_EQ(shownError(*frame).label, "");

@@ -98,7 +98,7 @@ TEST_F(MicroblogLoginFrameTest, RefusalsShowTheServersMessage)
         EXPECT_EQ(shown.label, "labEmailError") << c.elements;
         EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.elements;
         EXPECT_EQ(caret(*m_window), "edPassword");
-        EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+        EXPECT_EQ(ending(*m_window), Ending::Open);
     }
     EXPECT_FALSE(m_session.isLoggedIn());
 }
@@ -122,7 +122,7 @@ TEST_F(MicroblogLoginFrameTest, SuccessSavesAMicroblogLoginAndTheNextWindowOpens
     child<QCheckBox>(m_frame, "cbAutoLogin")->setChecked(false);
     m_frame->submitSinaLogin();
     waitForWindowRequests();
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(ending(*m_window), Ending::Accepted);
     // The text as typed, blanks included.
     EXPECT_EQ(m_sentUserName, " weibo-user");
     EXPECT_EQ(m_sentPassword, "微博 pw");

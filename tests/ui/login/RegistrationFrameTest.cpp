@@ -107,7 +107,7 @@ TEST_F(RegistrationFrameTest, AddressesPassTheCheckAndGoOutAsTyped)
         m_frame->submitReg();
         waitForWindowRequests();
         EXPECT_EQ(m_sentUserName, QString::fromUtf8(email)) << email;
-        EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk) << email;
+        EXPECT_EQ(ending(*m_window), Ending::Accepted) << email;
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(RegistrationFrameTest, SuccessSavesTheAccountAndKeepsTheFlags)
     fill("new@example.com", "新 pw", "新 pw");
     m_frame->submitReg();
     waitForWindowRequests();
-    EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultOk);
+    EXPECT_EQ(ending(*m_window), Ending::Accepted);
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_EQ(m_sentPassword, "新 pw");
     const SavedLogin saved = savedLogin();
@@ -155,7 +155,7 @@ TEST_F(RegistrationFrameTest, ARefusalShowsTheServersMessage)
         EXPECT_EQ(shown.label, "labEmailError") << c.elements;
         EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.elements;
         EXPECT_EQ(caret(*m_window), "edRePassword");
-        EXPECT_EQ(m_window->modalResult(), LoginWindow::ResultNone);
+        EXPECT_EQ(ending(*m_window), Ending::Open);
     }
     EXPECT_EQ(savedLogin().userName, "saved");
     EXPECT_FALSE(m_session.isLoggedIn());

@@ -30,7 +30,7 @@ namespace quorvane {
 
 namespace {
 
-bool samePicture(const Image* image, const char* name)
+template <typename Picture> bool samePicture(const Picture* image, const char* name)
 {
     return image->picture().toImage() == skinBitmap(QString::fromLatin1(name)).toImage();
 }

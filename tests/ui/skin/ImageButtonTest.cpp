@@ -2,6 +2,7 @@
 #include "platform/Failure.h"
 #include "tests/support/TestApplication.h"
 #include "ui/skin/CaptionLabel.h"
+#include "ui/skin/Image.h"
 #include "ui/skin/SkinBitmap.h"
 
 #include <QMouseEvent>
@@ -194,7 +195,7 @@ TEST_F(ThreeStateButton, BothPressesOfADoubleClickShowThePressedPictureButOnlyTh
 {
     make("OPTION", ImageButton::States::Three);
     QStringList shownAtPress;
-    QObject::connect(m_button, &Image::mouseDown, [&] { shownAtPress << shownState(*m_button); });
+    QObject::connect(m_button, &ImageButton::mouseDown, [&] { shownAtPress << shownState(*m_button); });
     moveTo(onButton());
     QTest::mouseDClick(handle(), Qt::LeftButton, {}, onButton());
     EXPECT_EQ(shownAtPress, QStringList({QStringLiteral("CLICK"), QStringLiteral("CLICK")}));
