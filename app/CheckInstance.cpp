@@ -1,5 +1,6 @@
 #include "app/CheckInstance.h"
 
+#include "config/DataFolder.h"
 #include "platform/InstanceLock.h"
 #include "update/DistributionPackage.h"
 #include "update/SelfUpdate.h"
@@ -18,7 +19,7 @@ bool checkInstance(InstanceLock& lock)
         return true;
     // A newer version staged by an earlier run replaces this one before anything else happens.
     // When it cannot (no administrator rights), the user hears of it once and the client starts.
-    SelfUpdate upgrade;
+    SelfUpdate upgrade(userDataFolder());
     upgrade.setNoticeReport(showUpdateNotice);
     if (upgrade.applyPendingUpgrade()) {
         lock.release(); // the updater waits for this lock

@@ -3,9 +3,10 @@
 #include "app/AutoSignIn.h"
 #include "app/NetworkWatch.h"
 #include "app/ResumeWatch.h"
-#include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "notify/NotificationPopup.h"
 #include "notify/NotificationRoad.h"
+#include "platform/Failure.h"
 #include "platform/Shell.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
@@ -19,6 +20,7 @@
 #include "ui/skin/RequestRunner.h"
 #include "ui/skin/WindowPlacement.h"
 #include "ui/web/BrowserPage.h"
+#include "ui/web/BrowserProfile.h"
 #include "ui/web/BrowserView.h"
 #include "ui/web/PageOrigin.h"
 #include "update/UpdatePrompts.h"
@@ -37,17 +39,43 @@ void PollerStop::operator()(Poller* poller) const
     delete poller;
 }
 
-Client::Client(ClientOptions options)
-    : m_options(std::move(options)), m_session(m_options.limits),
-      m_signInRunner(std::make_unique<RequestRunner>()), m_retryDelay(m_options.signInRetry)
+namespace {
+
+QString configFolderOf(const ClientOptions& options)
 {
+    return options.configFolder ? *options.configFolder : userDataFolder();
+}
+
+// A password saved scrambled in quorvane.ini goes into the keyring, where one answers, before
+// anything reads it. A file that cannot be written keeps it there, and the client starts anyway.
+void moveSavedPasswordToKeyring(const ConfigStore& config)
+{
+    try {
+        config.movePasswordToKeyring();
+    } catch (const Failure&) {
+    }
+}
+
+} // namespace
+
+Client::Client(ClientOptions options)
+    : m_options(std::move(options)), m_config(configFolderOf(m_options)),
+      m_session(m_config.getAppUrl(), m_options.limits), m_signInRunner(std::make_unique<RequestRunner>()),
+      m_retryDelay(m_options.signInRetry)
+{
+    // The first run of the client on this account starts it at every logon from then on.
+    m_config.checkFirstRun();
+    moveSavedPasswordToKeyring(m_config);
+    // The pages of the application server are the client's own.
+    setApplicationUrl(m_config.getAppUrl());
+    setBrowserDataFolder(m_config.getConfigDir());
     // The saved sign-in goes out first: its answer is on its way while the windows and the
     // browser engine start up.
-    if (const ConfigStore config; config.canAutoLogin(config.loadConfigInfo())) {
+    if (m_config.canAutoLogin(m_config.loadConfigInfo())) {
         m_automaticSignIn = true;
         startAutomaticSignIn();
     }
-    m_mainWindow = std::make_unique<MainWindow>(m_session);
+    m_mainWindow = std::make_unique<MainWindow>(m_session, m_config);
     m_popup = std::make_unique<NotificationPopup>();
 
     m_retryTimer.setSingleShot(true);
@@ -63,12 +91,12 @@ Client::Client(ClientOptions options)
 
     connect(main, &MainWindow::openRequested, this, &Client::showClient);
     connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
-    connect(main, &MainWindow::settingsRequested, this, [main] { showSettingWindow(main); });
+    connect(main, &MainWindow::settingsRequested, this, [this, main] { showSettingWindow(m_config, main); });
     connect(main, &MainWindow::changePasswordRequested, this,
-            [this, main] { showChangePasswordWindow(m_session, main); });
+            [this, main] { showChangePasswordWindow(m_session, m_config, main); });
     connect(main, &MainWindow::feedbackRequested, this,
             [this, main] { showFeedbackWindow(m_session, main); });
-    connect(main, &MainWindow::aboutRequested, this, [main] { showAboutWindow(main); });
+    connect(main, &MainWindow::aboutRequested, this, [this, main] { showAboutWindow(m_config, main); });
     connect(main, &MainWindow::newWindowRequested, this, &Client::openNewWindow);
 
     connect(m_popup.get(), &NotificationPopup::showRequested, this, &Client::showInMainWindow);
@@ -112,7 +140,7 @@ void Client::signIn()
 void Client::trySavedLogin(void (Client::*read)(const AutoSignInResult&))
 {
     // Read for each attempt: a sign-in by hand in the meantime has stored its own login.
-    const SavedLogin saved = ConfigStore().loadConfigInfo();
+    const SavedLogin saved = m_config.loadConfigInfo();
     Session& session = m_session;
     m_signInRunner->start(
         [&session, saved] { return signInAutomatically(session, saved); },
@@ -197,7 +225,7 @@ void Client::askForLogin()
 bool Client::runLoginWindow(const QString& notice)
 {
     // Owned here, not by the hidden main window.
-    auto window = std::make_unique<LoginWindow>(m_session);
+    auto window = std::make_unique<LoginWindow>(m_session, m_config);
     // The same answer to "is there a tray?" as the main window's, which tests set for the client.
     window->setTrayAvailability([main = m_mainWindow.get()] { return main->trayAvailable(); });
     m_loginWindow = window.get();
@@ -241,7 +269,7 @@ void Client::renewSession()
         releasePageInDoubt();
         return;
     }
-    const SavedLogin saved = ConfigStore().loadConfigInfo();
+    const SavedLogin saved = m_config.loadConfigInfo();
     if (!saved.rememberPass || saved.userName.isEmpty() || saved.password.isEmpty()) {
         m_pageInDoubt.clear();
         askToSignInAgain({});
@@ -341,7 +369,7 @@ void Client::startPolling()
 {
     if (m_poller)
         return;
-    m_poller.reset(new Poller(m_session, m_options.poller));
+    m_poller.reset(new Poller(m_session, m_config, m_options.poller));
     showUpdatePromptsIn(m_mainWindow.get(), m_poller->updates());
     if (m_options.showNotifications)
         showNotificationsIn(*m_popup, *m_poller);

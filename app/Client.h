@@ -2,6 +2,7 @@
 
 #include "app/AutoSignIn.h"
 #include "app/RetryDelay.h"
+#include "config/ConfigStore.h"
 #include "notify/NotificationPopup.h"
 #include "notify/Poller.h"
 #include "server/HttpClient.h"
@@ -33,6 +34,8 @@ class ResumeWatch;
 // What a run of the client may change; the client keeps the defaults.
 struct ClientOptions
 {
+    // The folder of quorvane.ini; the user's data folder when unset (tests give their own).
+    std::optional<QString> configFolder;
     // The time limits of the session's requests.
     HttpLimits limits;
     // The polling thread's settings (the benchmark shortens the interval).
@@ -88,6 +91,7 @@ public:
     void showClient();
 
     Session& session() { return m_session; }
+    ConfigStore& config() { return m_config; }
     MainWindow& mainWindow() const { return *m_mainWindow; }
     NotificationPopup& popup() const { return *m_popup; }
     // The login window while it is open modally.
@@ -138,6 +142,8 @@ private:
     void showInMainWindow(const QString& url);
 
     ClientOptions m_options;
+    // The configuration of the run, handed to whatever needs it.
+    ConfigStore m_config;
     Session m_session;
     HandOverLimit m_browserHandOvers;
     // Declared after the session, so it ends its request before the session goes.

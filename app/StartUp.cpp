@@ -7,7 +7,6 @@
 #include "app/ErrorDisplay.h"
 #include "app/PlatformChoice.h"
 #include "app/StartReport.h"
-#include "config/ConfigStore.h"
 #include "config/DataFolder.h"
 #include "platform/Autostart.h"
 #include "platform/Failure.h"
@@ -20,16 +19,6 @@ namespace quorvane {
 
 namespace {
 
-// A password saved scrambled in quorvane.ini goes into the keyring, where one answers, before
-// anything reads it. A file that cannot be written keeps it there, and the client starts anyway.
-void moveSavedPasswordToKeyring()
-{
-    try {
-        ConfigStore().movePasswordToKeyring();
-    } catch (const Failure&) {
-    }
-}
-
 // Runs the client until its main window ends it, serving the show requests of later starts.
 void runClient(Application& app, InstanceLock& lock, const ClientOptions& options)
 {
@@ -38,9 +27,6 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
     // An entry that an older client wrote may start the program by its private path, which a
     // removal of the client takes away; while autostart is on, it is brought up to date.
     renewAutostartEntry(executablePath());
-    // The first run of the client on this account starts it at every logon from then on.
-    ConfigStore().checkFirstRun();
-    moveSavedPasswordToKeyring();
     Client client(options);
     lock.listen([&client] { client.showClient(); });
     if (options.created)

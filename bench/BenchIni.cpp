@@ -6,6 +6,7 @@
 
 #include "config/ConfigKeys.h"
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "platform/Failure.h"
 #include "platform/PrivateProfile.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const ConfigStore config;
+        const ConfigStore config(userDataFolder());
         const QString file = config.getConfigFile();
         QDir().mkpath(QFileInfo(file).absolutePath());
         writeProfileString(file, QString::fromLatin1(ConfigKey::kSection),
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
         info.password = args[4];
         info.rememberPass = true;
         info.autoLogin = true;
-        info.userType = 0;
+        info.accountKind = AccountKind::Account;
         config.saveConfigInfo(info);
         std::printf("%s\n", qPrintable(file));
     } catch (const Failure& failure) {

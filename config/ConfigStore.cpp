@@ -1,7 +1,7 @@
 #include "config/ConfigStore.h"
 
 #include "config/ConfigKeys.h"
-#include "config/Util.h"
+#include "config/Scramble.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Autostart.h"
 #include "platform/Keyring.h"
@@ -10,7 +10,6 @@
 #include "platform/SystemPaths.h"
 
 #include <QDir>
-#include <mutex>
 
 namespace quorvane {
 
@@ -19,23 +18,8 @@ namespace {
 const QByteArray kPasswordKey = QByteArrayLiteral("r5k83bqhzLm41xp7W2d");
 // The keyring entry of the saved password: this service, the user name as its key.
 const QString kKeyringService = QStringLiteral("quorvane");
-const QString kNotRead = QStringLiteral("0");
-
-// The server addresses, read once per run; both threads may ask first at the same time.
-struct CachedAddresses
-{
-    std::mutex mutex;
-    QString appRoot = kNotRead;
-    QString contextRoot = kNotRead;
-    QString downUrl = kNotRead;
-};
-
-CachedAddresses& cachedAddresses()
-{
-    static CachedAddresses cache;
-    return cache;
-}
-
+// What a key missing from quorvane.ini reads as; no value in the file holds a line break.
+const QString kMissing = QStringLiteral("\n");
 QString scramblePassword(const QString& password)
 {
     return QString::fromLatin1(scrambleText(kPasswordKey, toAnsi(password)));
@@ -73,47 +57,31 @@ QString placePassword(const QString& userName, const QString& password, bool rem
 
 } // namespace
 
+ConfigStore::ConfigStore(QString folder) : m_folder(std::move(folder))
+{
+    // Made private: it holds the saved login (see secureDataFolder).
+    if (!m_folder.isEmpty())
+        makePrivateFolderIfMissing(m_folder);
+}
+
 QString ConfigStore::getConfigDir() const
 {
-    const QString base = localAppDataDir();
-    if (base.isEmpty())
-        return {};
-    const QString dir = base + QStringLiteral("/quorvane");
-    // Made private: it holds the saved login (see secureDataFolder).
-    makePrivateFolderIfMissing(dir);
-    return dir;
+    return m_folder;
 }
 
 QString ConfigStore::getConfigFile() const
 {
-    return getConfigDir() + QStringLiteral("/quorvane.ini");
+    return m_folder + QStringLiteral("/quorvane.ini");
 }
 
 QString ConfigStore::getAppUrl() const
 {
-    CachedAddresses& cache = cachedAddresses();
-    std::lock_guard lock(cache.mutex);
-    if (cache.appRoot == kNotRead) {
-        cache.appRoot = readString(ConfigKey::kAppRoot);
-        cache.contextRoot = readString(ConfigKey::kContextRoot);
-    }
-    return cache.appRoot + cache.contextRoot;
+    return readString(ConfigKey::kAppRoot) + readString(ConfigKey::kContextRoot);
 }
 
 QString ConfigStore::getDownUrl() const
 {
-    CachedAddresses& cache = cachedAddresses();
-    std::lock_guard lock(cache.mutex);
-    if (cache.downUrl == kNotRead)
-        cache.downUrl = readString(ConfigKey::kDownUrl);
-    return cache.downUrl;
-}
-
-void ConfigStore::forgetCachedAddresses()
-{
-    CachedAddresses& cache = cachedAddresses();
-    std::lock_guard lock(cache.mutex);
-    cache.appRoot = cache.contextRoot = cache.downUrl = kNotRead;
+    return readString(ConfigKey::kDownUrl);
 }
 
 SavedLogin ConfigStore::loadConfigInfo() const
@@ -123,7 +91,7 @@ SavedLogin ConfigStore::loadConfigInfo() const
     info.password = unscramblePassword(readString(ConfigKey::kPassword));
     info.autoLogin = readBool(ConfigKey::kAutoLogin);
     info.userName = readString(ConfigKey::kUserName);
-    info.userType = readInt(ConfigKey::kUserType);
+    info.accountKind = accountKindFromStored(readInt(ConfigKey::kUserType));
     // Without a keyring that answers, a password that lives there reads as none: the login
     // window then asks for it, the e-mail filled in.
     if (info.password.isEmpty() && info.rememberPass && !info.userName.isEmpty())
@@ -139,16 +107,16 @@ void ConfigStore::saveConfigInfo(const SavedLogin& info) const
     writeString(ConfigKey::kPassword, stored);
     writeBool(ConfigKey::kRememberPass, info.rememberPass);
     writeBool(ConfigKey::kAutoLogin, info.autoLogin);
-    writeString(ConfigKey::kUserType, QString::number(info.userType));
+    writeString(ConfigKey::kUserType, QString::number(storedAccountKind(info.accountKind)));
 }
 
-void ConfigStore::saveAccount(const QString& userName, const QString& password, int userType) const
+void ConfigStore::saveAccount(const QString& userName, const QString& password, AccountKind kind) const
 {
     const QString stored = placePassword(userName, password, readBool(ConfigKey::kRememberPass),
                                          readString(ConfigKey::kUserName));
     writeString(ConfigKey::kUserName, userName);
     writeString(ConfigKey::kPassword, stored);
-    writeString(ConfigKey::kUserType, QString::number(userType));
+    writeString(ConfigKey::kUserType, QString::number(storedAccountKind(kind)));
 }
 
 void ConfigStore::movePasswordToKeyring() const
@@ -170,9 +138,9 @@ bool ConfigStore::canAutoLogin(const SavedLogin& info) const
     return !info.userName.isEmpty() && !info.password.isEmpty() && info.rememberPass && info.autoLogin;
 }
 
-int ConfigStore::getUserType() const
+AccountKind ConfigStore::getAccountKind() const
 {
-    return readInt(ConfigKey::kUserType);
+    return accountKindFromStored(readInt(ConfigKey::kUserType));
 }
 
 bool ConfigStore::getAutoLogin() const
@@ -246,14 +214,25 @@ void ConfigStore::checkFirstRun() const
 
 QString ConfigStore::readString(const ConfigEntry& entry) const
 {
-    return readProfileString(getConfigFile(), ConfigKey::kSection, QString::fromLatin1(entry.key),
-                             QString::fromUtf8(entry.defaultValue));
+    const QString key = QString::fromLatin1(entry.key);
+    const QString defaultValue = QString::fromUtf8(entry.defaultValue);
+    if (m_folder.isEmpty())
+        return defaultValue;
+    QMutexLocker lock(&m_mutex);
+    auto known = m_values.constFind(key);
+    if (known == m_values.constEnd()) {
+        // Kept as read, a missing key as such: two entries may read one key with two defaults.
+        known = m_values.insert(key, readProfileString(getConfigFile(), ConfigKey::kSection, key, kMissing));
+    }
+    return *known == kMissing ? defaultValue : *known;
 }
 
 int ConfigStore::readInt(const ConfigEntry& entry) const
 {
-    return readProfileInt(getConfigFile(), ConfigKey::kSection, QString::fromLatin1(entry.key),
-                          QByteArray(entry.defaultValue).toInt());
+    // As readProfileInt reads: a value that is not a whole number reads as the default.
+    bool ok = false;
+    const int value = readString(entry).trimmed().toInt(&ok, 10);
+    return ok ? value : QByteArray(entry.defaultValue).toInt();
 }
 
 bool ConfigStore::readBool(const ConfigEntry& entry) const
@@ -263,7 +242,12 @@ bool ConfigStore::readBool(const ConfigEntry& entry) const
 
 void ConfigStore::writeString(const ConfigEntry& entry, const QString& value) const
 {
-    writeProfileString(getConfigFile(), ConfigKey::kSection, QString::fromLatin1(entry.key), value);
+    const QString key = QString::fromLatin1(entry.key);
+    QMutexLocker lock(&m_mutex);
+    // Read back from the file next time: the file keeps the value as it stores it (trimmed,
+    // without line breaks), and a refused write leaves the old value.
+    m_values.remove(key);
+    writeProfileString(getConfigFile(), ConfigKey::kSection, key, value);
 }
 
 void ConfigStore::writeBool(const ConfigEntry& entry, bool value) const

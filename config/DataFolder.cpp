@@ -1,9 +1,9 @@
 #include "config/DataFolder.h"
 
-#include "config/ConfigStore.h"
-#include "config/Util.h"
+#include "config/DebugLog.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/PrivateFiles.h"
+#include "platform/SystemPaths.h"
 
 #include <QDebug>
 
@@ -19,9 +19,17 @@ void report(const QString& problem)
 
 } // namespace
 
+QString userDataFolder()
+{
+    const QString base = localAppDataDir();
+    if (base.isEmpty())
+        return {};
+    return base + QStringLiteral("/quorvane");
+}
+
 void secureDataFolder()
 {
-    const QString folder = ConfigStore().getConfigDir();
+    const QString folder = userDataFolder();
     if (folder.isEmpty())
         return;
     const QString folderProblem = ensurePrivateFolder(folder);

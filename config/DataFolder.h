@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
+
 namespace quorvane {
+
+// The client's data folder of the user running it ("quorvane" in the local application-data
+// folder), where quorvane.ini lives; empty when the system has none.
+QString userDataFolder();
 
 // The data folder holds the saved login (a reversible scrambling of the password), the server
 // addresses that steer updates, the update hand-over and the debug log: nobody but the user may

@@ -1,6 +1,6 @@
 #include "devserver/AppOperations.h"
 
-#include "config/Util.h"
+#include "config/Scramble.h"
 #include "devserver/AccountStore.h"
 #include "devserver/NotificationQueue.h"
 #include "devserver/ReplyCode.h"
@@ -88,7 +88,7 @@ ReplyEnvelope AppOperations::userLogin(const QueryItems& items)
     });
 }
 
-ReplyEnvelope AppOperations::weiboLogin(const QueryItems& items)
+ReplyEnvelope AppOperations::microblogLogin(const QueryItems& items)
 {
     return answer([&] {
         requireXmlFormat(items);

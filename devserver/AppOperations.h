@@ -22,7 +22,7 @@ public:
     Q_DISABLE_COPY_MOVE(AppOperations)
 
     ReplyEnvelope userLogin(const QueryItems& items);
-    ReplyEnvelope weiboLogin(const QueryItems& items);
+    ReplyEnvelope microblogLogin(const QueryItems& items);
     ReplyEnvelope userRegister(const QueryItems& items);
     ReplyEnvelope getInformationList(const QueryItems& items);
     ReplyEnvelope changePassword(const QueryItems& items);

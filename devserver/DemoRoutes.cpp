@@ -101,7 +101,7 @@ DemoRoutes::DemoRoutes(const DemoServerOptions& options)
         host = host.toLower();
     m_appRoutes = {
         {appPath("/users/userLogin"), &DemoRoutes::userLogin},
-        {appPath("/users/weiboLogin"), &DemoRoutes::weiboLogin},
+        {appPath("/users/weiboLogin"), &DemoRoutes::microblogLogin},
         {appPath("/users/userRegister"), &DemoRoutes::userRegister},
         {appPath("/information/getInformationList"), &DemoRoutes::getInformationList},
         {appPath("/users/changePassword"), &DemoRoutes::changePassword},
@@ -149,9 +149,9 @@ void DemoRoutes::userLogin(const httplib::Request&, const QueryItems& items, htt
     replyXml(response, m_app.userLogin(items));
 }
 
-void DemoRoutes::weiboLogin(const httplib::Request&, const QueryItems& items, httplib::Response& response)
+void DemoRoutes::microblogLogin(const httplib::Request&, const QueryItems& items, httplib::Response& response)
 {
-    replyXml(response, m_app.weiboLogin(items));
+    replyXml(response, m_app.microblogLogin(items));
 }
 
 void DemoRoutes::userRegister(const httplib::Request&, const QueryItems& items, httplib::Response& response)

@@ -47,7 +47,7 @@ private:
 
     // Application server operations.
     void userLogin(const httplib::Request&, const QueryItems&, httplib::Response&);
-    void weiboLogin(const httplib::Request&, const QueryItems&, httplib::Response&);
+    void microblogLogin(const httplib::Request&, const QueryItems&, httplib::Response&);
     void userRegister(const httplib::Request&, const QueryItems&, httplib::Response&);
     void getInformationList(const httplib::Request&, const QueryItems&, httplib::Response&);
     void changePassword(const httplib::Request&, const QueryItems&, httplib::Response&);

@@ -57,11 +57,12 @@ private:
     HttpClient& m_http;
 };
 
-Poller::Poller(Session& session, PollerOptions options)
+Poller::Poller(Session& session, ConfigStore& config, PollerOptions options)
     : m_session(session), m_interval(options.interval),
       m_clock(options.clock ? std::move(options.clock) : std::make_shared<SystemPollClock>()),
       m_wait(std::make_shared<WaitState>()),
-      m_updates(std::make_unique<UpdateFlow>(static_cast<UpdateThread&>(*this), std::move(options.update)))
+      m_updates(
+          std::make_unique<UpdateFlow>(static_cast<UpdateThread&>(*this), config, std::move(options.update)))
 {
 }
 

@@ -17,6 +17,7 @@
 
 namespace quorvane {
 
+class ConfigStore;
 class PollClock;
 class HttpClient;
 class Session;
@@ -50,8 +51,9 @@ public:
     static constexpr uint32_t VersionCheckMultiple = PollSchedule::VersionCheckMultiple;
 
     // Create it on the user-interface thread; it does nothing until Start.
-    // Polls for the user signed in to `session`, which must outlive the poller.
-    explicit Poller(Session& session, PollerOptions options = {});
+    // Polls for the user signed in to `session`; the update flow keeps its state in `config`.
+    // Both must outlive the poller.
+    Poller(Session& session, ConfigStore& config, PollerOptions options = {});
     ~Poller() override;
 
     void start();

@@ -1,7 +1,6 @@
 #include "server/ServerApi.h"
 
-#include "config/ConfigStore.h"
-#include "config/Util.h"
+#include "config/Scramble.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "server/ClientVersion.h"
@@ -63,15 +62,11 @@ QString item(const char* key, const QString& value)
     return QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=') + encodeQueryValue(value);
 }
 
-QString appUrl()
-{
-    return ConfigStore().getAppUrl();
-}
-
 } // namespace
 
-ServerApi::ServerApi(pugi::xml_document& xmlDocument, const HttpLimits& limits)
-    : m_limits(limits), m_httpClient(std::make_unique<HttpClient>(limits)), m_xmlDocument(xmlDocument)
+ServerApi::ServerApi(QString appUrl, pugi::xml_document& xmlDocument, const HttpLimits& limits)
+    : m_appUrl(std::move(appUrl)), m_limits(limits), m_httpClient(std::make_unique<HttpClient>(limits)),
+      m_xmlDocument(xmlDocument)
 {
 }
 
@@ -129,15 +124,15 @@ int ServerApi::getResultCode(const pugi::xml_document& document)
 LoginReply ServerApi::userLogin(const QString& userName, const QString& password)
 {
     const auto lock = lockOperation();
-    invokeRemote(m_xmlDocument, appUrl() + QStringLiteral("/users/userLogin?format=xml") +
+    invokeRemote(m_xmlDocument, m_appUrl + QStringLiteral("/users/userLogin?format=xml") +
                                     item("userName", userName) + item("password", password));
     return readLoginReply(true);
 }
 
-LoginReply ServerApi::weiboLogin(const QString& userName, const QString& password)
+LoginReply ServerApi::microblogLogin(const QString& userName, const QString& password)
 {
     const auto lock = lockOperation();
-    invokeRemote(m_xmlDocument, appUrl() + QStringLiteral("/users/weiboLogin?format=xml") +
+    invokeRemote(m_xmlDocument, m_appUrl + QStringLiteral("/users/weiboLogin?format=xml") +
                                     item("userName", userName) + item("password", password));
     return readLoginReply(false);
 }
@@ -147,7 +142,7 @@ Reply ServerApi::userRegister(const QString& userName, const QString& password)
     const auto lock = lockOperation();
     const QString signature =
         QString::fromLatin1(scrambleText(kRegisterKey, toAnsi(userName + QLatin1Char('_') + password)));
-    invokeRemote(m_xmlDocument, appUrl() + QStringLiteral("/users/userRegister?format=xml") +
+    invokeRemote(m_xmlDocument, m_appUrl + QStringLiteral("/users/userRegister?format=xml") +
                                     item("userName", userName) + item("password", password) +
                                     item("sn", signature));
     return readRegisterReply();
@@ -156,7 +151,7 @@ Reply ServerApi::userRegister(const QString& userName, const QString& password)
 Reply ServerApi::getInformationList(const QString& userName, const QString& token, int ot)
 {
     const auto lock = lockOperation();
-    const QString root = appUrl();
+    const QString& root = m_appUrl;
     invokeRemote(m_xmlDocument, root + QStringLiteral("/information/getInformationList?format=xml&v=") +
                                     encodeQueryValue(CLIENT_VERSION) + item("userName", userName) +
                                     item("token", token) + item("ot", QString::number(ot)));
@@ -167,7 +162,7 @@ QString ServerApi::changePassword(const QString& userName, const QString& oldPas
                                   const QString& newPassword, const QString& token)
 {
     const auto lock = lockOperation();
-    invokeRemote(m_xmlDocument, appUrl() + QStringLiteral("/users/changePassword?format=xml") +
+    invokeRemote(m_xmlDocument, m_appUrl + QStringLiteral("/users/changePassword?format=xml") +
                                     item("userName", userName) + item("oldPassword", oldPassword) +
                                     item("newPassword", newPassword) + item("token", token));
     return readMessageReply();
@@ -176,7 +171,7 @@ QString ServerApi::changePassword(const QString& userName, const QString& oldPas
 QString ServerApi::shareInfo(const QString& userName, const QString& token, const QString& shareType)
 {
     const auto lock = lockOperation();
-    invokeRemote(m_xmlDocument, appUrl() + QStringLiteral("/personalcenter/shareInfo?format=xml") +
+    invokeRemote(m_xmlDocument, m_appUrl + QStringLiteral("/personalcenter/shareInfo?format=xml") +
                                     item("userName", userName) + item("token", token) +
                                     item("shareType", shareType));
     return readMessageReply();

@@ -28,8 +28,9 @@ class ServerApi final
     Q_DISABLE_COPY_MOVE(ServerApi)
 
 public:
+    // Requests go to the application server at `appUrl` (root and context, as configured).
     // `limits` lets tests shorten the time limits; the client uses the defaults.
-    explicit ServerApi(pugi::xml_document& xmlDocument, const HttpLimits& limits = {});
+    ServerApi(QString appUrl, pugi::xml_document& xmlDocument, const HttpLimits& limits = {});
     ~ServerApi();
 
     // GETs `url` and loads the reply into `document`. After a failed request the HTTP client is
@@ -46,7 +47,7 @@ public:
     bool isZeroCode(const pugi::xml_document& document); // a sign-in's reading of success
 
     LoginReply userLogin(const QString& userName, const QString& password);
-    LoginReply weiboLogin(const QString& userName, const QString& password);
+    LoginReply microblogLogin(const QString& userName, const QString& password);
     Reply userRegister(const QString& userName, const QString& password);
     Reply getInformationList(const QString& userName, const QString& token, int ot);
     // Empty on success, otherwise the server's message ("0" when it sent none).
@@ -78,6 +79,7 @@ private:
     std::recursive_mutex m_operationMutex;
     // Guards only the pointer below against Abort while it is replaced.
     std::mutex m_clientMutex;
+    QString m_appUrl;
     HttpLimits m_limits;
     std::unique_ptr<HttpClient> m_httpClient;
     pugi::xml_document& m_xmlDocument;

@@ -1,6 +1,5 @@
 #include "server/Session.h"
 
-#include "config/ConfigStore.h"
 #include "platform/TickCount.h"
 #include "server/ClientVersion.h"
 #include "server/QueryEncoding.h"
@@ -9,9 +8,10 @@
 
 namespace quorvane {
 
-Session::Session(const HttpLimits& limits, TickSource tickCount)
-    : m_tickCount(tickCount ? std::move(tickCount) : TickSource(&getTickCount32)),
-      m_api(m_xmlDocument1, limits)
+Session::Session(QString appUrl, const HttpLimits& limits, TickSource tickCount)
+    : m_appUrl(std::move(appUrl)),
+      m_tickCount(tickCount ? std::move(tickCount) : TickSource(&getTickCount32)),
+      m_api(m_appUrl, m_xmlDocument1, limits)
 {
 }
 
@@ -36,9 +36,9 @@ LoginReply Session::login(const QString& userName, const QString& password)
     return response;
 }
 
-LoginReply Session::weiboLogin(const QString& userName, const QString& password)
+LoginReply Session::microblogLogin(const QString& userName, const QString& password)
 {
-    LoginReply response = m_api.weiboLogin(userName, password);
+    LoginReply response = m_api.microblogLogin(userName, password);
     if (response.code == 0) {
         std::lock_guard lock(m_sessionMutex);
         m_token = response.token;
@@ -64,16 +64,16 @@ Reply Session::registerAccount(const QString& userName, const QString& password)
 QString Session::getMainUrl() const
 {
     std::lock_guard lock(m_sessionMutex);
-    return ConfigStore().getAppUrl() + QStringLiteral("/users/validateUser?userName=") +
-           encodeQueryValue(m_userName) + QStringLiteral("&token=") + encodeQueryValue(m_token) +
-           QStringLiteral("&v=") + encodeQueryValue(CLIENT_VERSION);
+    return m_appUrl + QStringLiteral("/users/validateUser?userName=") + encodeQueryValue(m_userName) +
+           QStringLiteral("&token=") + encodeQueryValue(m_token) + QStringLiteral("&v=") +
+           encodeQueryValue(CLIENT_VERSION);
 }
 
 QString Session::getFeedbackUrl() const
 {
     std::lock_guard lock(m_sessionMutex);
-    return ConfigStore().getAppUrl() + QStringLiteral("/users/opinion?userName=") +
-           encodeQueryValue(m_userName) + QStringLiteral("&token=") + encodeQueryValue(m_token);
+    return m_appUrl + QStringLiteral("/users/opinion?userName=") + encodeQueryValue(m_userName) +
+           QStringLiteral("&token=") + encodeQueryValue(m_token);
 }
 
 QString Session::withCurrentToken(const QString& pageUrl) const

@@ -23,17 +23,20 @@ class Session final
 public:
     using TickSource = std::function<uint32_t()>;
 
+    // The session with the application server at `appUrl` (root and context, as configured).
     // `limits` and `tickCount` let tests shorten the time limits and drive the clock.
-    explicit Session(const HttpLimits& limits = {}, TickSource tickCount = {});
+    explicit Session(QString appUrl, const HttpLimits& limits = {}, TickSource tickCount = {});
     ~Session();
 
     // The server client, still owned here.
     ServerApi& getApi();
 
     LoginReply login(const QString& userName, const QString& password);
-    LoginReply weiboLogin(const QString& userName, const QString& password);
+    LoginReply microblogLogin(const QString& userName, const QString& password);
     Reply registerAccount(const QString& userName, const QString& password);
 
+    // The application server's address (root and context).
+    const QString& appUrl() const { return m_appUrl; }
     QString getMainUrl() const;
     QString getFeedbackUrl() const;
     // `pageUrl` with this session's token in place of the value of its "token" query item;
@@ -59,6 +62,7 @@ public:
     void abortRequests();
 
 private:
+    const QString m_appUrl;
     TickSource m_tickCount;
     pugi::xml_document m_xmlDocument1;
     ServerApi m_api;

@@ -1,7 +1,6 @@
 #include "update/SelfUpdate.h"
 
-#include "config/ConfigStore.h"
-#include "config/Util.h"
+#include "config/DebugLog.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/PrivateFiles.h"
@@ -50,11 +49,6 @@ QString name(const char* name)
     return QString::fromLatin1(name);
 }
 
-QString downloadUrl(const char* file)
-{
-    return ConfigStore().getDownUrl() + QLatin1Char('/') + name(file);
-}
-
 } // namespace
 
 void logUpdate(const QString& line)
@@ -63,7 +57,16 @@ void logUpdate(const QString& line)
     writeDebugLog(toAnsi(QStringLiteral("Update: ") + line));
 }
 
-SelfUpdate::SelfUpdate() : m_appDir(quorvane::appDir()), m_key(trustedUpdateKey()) {}
+SelfUpdate::SelfUpdate(QString dataFolder, QString downloadUrl)
+    : m_dataFolder(std::move(dataFolder)), m_downloadUrl(std::move(downloadUrl)),
+      m_appDir(quorvane::appDir()), m_key(trustedUpdateKey())
+{
+}
+
+QString SelfUpdate::downloadUrl(const char* file) const
+{
+    return m_downloadUrl + QLatin1Char('/') + name(file);
+}
 
 HttpLimits SelfUpdate::versionLimits()
 {
@@ -89,8 +92,8 @@ HttpLimits SelfUpdate::packageLimits()
 
 QString SelfUpdate::fetchVersion(HttpClient& http) const
 {
-    const QString url = ConfigStore().getDownUrl() + QStringLiteral("/quorvane") +
-                        QStringLiteral("_version.txt?v=") + CLIENT_VERSION;
+    const QString url =
+        m_downloadUrl + QStringLiteral("/quorvane") + QStringLiteral("_version.txt?v=") + CLIENT_VERSION;
     try {
         const QString text = fromAnsi(http.get(url));
         // A body that is no text in the code page (saved as UTF-16, binary data) names no
@@ -107,8 +110,7 @@ QString SelfUpdate::fetchVersion(HttpClient& http) const
 
 QString SelfUpdate::fetchVersionDesc(HttpClient& http) const
 {
-    const QString url =
-        ConfigStore().getDownUrl() + QStringLiteral("/quorvane") + QStringLiteral("_version_desc.txt");
+    const QString url = m_downloadUrl + QStringLiteral("/quorvane") + QStringLiteral("_version_desc.txt");
     try {
         return fromAnsi(http.get(url));
     } catch (const Failure&) {
@@ -393,7 +395,9 @@ QString SelfUpdate::stagingParent() const
 QString SelfUpdate::getUpgradeDir() const
 {
     // The client's data folder, which holds quorvane.ini as well: created private when missing.
-    return ConfigStore().getConfigDir();
+    if (!m_dataFolder.isEmpty())
+        makePrivateFolderIfMissing(m_dataFolder);
+    return m_dataFolder;
 }
 
 QString SelfUpdate::getUpgradeFile() const

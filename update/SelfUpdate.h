@@ -34,7 +34,10 @@ public:
     // included) before it goes on without the update.
     static constexpr int kUpdaterReadyTimeoutMs = 180000;
 
-    SelfUpdate();
+    // The update of the client whose data folder is `dataFolder` (the hand-over file lives
+    // there), from the download server at `downloadUrl`, below which the version files and the
+    // package lie; a client that only applies a staged update needs no download server.
+    explicit SelfUpdate(QString dataFolder, QString downloadUrl = {});
 
     // The folder whose "quorvane_client.exe" and "upgrade" are meant; the folder of the running
     // executable unless set (tests point it at a folder of their own).
@@ -118,6 +121,10 @@ private:
     bool wasRolledBack(const QString& version) const;
     void tell(const QString& message) const;
 
+    QString downloadUrl(const char* file) const;
+
+    QString m_dataFolder;
+    QString m_downloadUrl;
     QString m_appDir;
     QString m_key;
     UpdateNoticeReport m_unpackFailed;

@@ -1,5 +1,6 @@
 #include "update/UpdateFlow.h"
 
+#include "config/ConfigStore.h"
 #include "server/HttpClient.h"
 #include "update/SelfUpdate.h"
 #include "update/VersionAnnouncement.h"
@@ -10,8 +11,8 @@
 
 namespace quorvane {
 
-UpdateFlow::UpdateFlow(UpdateThread& thread, UpdateOptions options)
-    : m_thread(thread), m_options(std::move(options))
+UpdateFlow::UpdateFlow(UpdateThread& thread, ConfigStore& config, UpdateOptions options)
+    : m_thread(thread), m_config(config), m_options(std::move(options))
 {
 }
 
@@ -71,7 +72,7 @@ void UpdateFlow::prepareUpgrade(SelfUpdate& upgrade)
 
 bool UpdateFlow::checkVersion()
 {
-    SelfUpdate upgrade;
+    SelfUpdate upgrade(m_config.getConfigDir(), m_config.getDownUrl());
     prepareUpgrade(upgrade);
     HttpClient http(SelfUpdate::versionLimits());
     const auto versionRequest = m_thread.track(http);
@@ -92,7 +93,8 @@ void UpdateFlow::announceVersion()
     {
         HttpClient http(SelfUpdate::versionLimits());
         const auto request = m_thread.track(http);
-        version = versionToAnnounce(http);
+        version = versionToAnnounce(http, SelfUpdate(m_config.getConfigDir(), m_config.getDownUrl()),
+                                    m_config.getAnnouncedVersion());
     }
     if (version.isEmpty() || m_thread.stopRequested())
         return;
@@ -100,12 +102,12 @@ void UpdateFlow::announceVersion()
     const bool shown = m_thread.handOver([this, text] { emit versionAnnounced(text); });
     // A notice cut short by the end of the client is shown again at the next start.
     if (shown)
-        rememberAnnouncedVersion(version);
+        m_config.setAnnouncedVersion(version);
 }
 
 QString UpdateFlow::getVersionDescription()
 {
-    SelfUpdate upgrade;
+    SelfUpdate upgrade(m_config.getConfigDir(), m_config.getDownUrl());
     HttpClient http(SelfUpdate::versionLimits());
     const auto request = m_thread.track(http);
     return upgrade.fetchVersionDesc(http);
@@ -125,7 +127,7 @@ UpdateFlow::Answer UpdateFlow::askForUpdate(const QString& prompt)
 bool UpdateFlow::applyPendingUpgrade()
 {
     try {
-        SelfUpdate upgrade;
+        SelfUpdate upgrade(m_config.getConfigDir(), m_config.getDownUrl());
         prepareUpgrade(upgrade);
         return upgrade.applyPendingUpgrade();
     } catch (const std::exception& failure) {

@@ -11,6 +11,7 @@
 namespace quorvane {
 
 class HttpClient;
+class ConfigStore;
 class SelfUpdate;
 
 // What the update flow needs of the background thread it runs on.
@@ -65,8 +66,8 @@ public:
         None // no answer: the thread is stopping, or nobody asked the user
     };
 
-    // Create it on the user-interface thread; `thread` must outlive it.
-    UpdateFlow(UpdateThread& thread, UpdateOptions options);
+    // Create it on the user-interface thread; `thread` and `config` must outlive it.
+    UpdateFlow(UpdateThread& thread, ConfigStore& config, UpdateOptions options);
     ~UpdateFlow() override;
 
     // One check, on the polling thread.
@@ -92,6 +93,7 @@ private:
     void prepareUpgrade(SelfUpdate& upgrade);
 
     UpdateThread& m_thread;
+    ConfigStore& m_config;
     UpdateOptions m_options;
 };
 

@@ -1,6 +1,5 @@
 #include "update/VersionAnnouncement.h"
 
-#include "config/ConfigStore.h"
 #include "update/SelfUpdate.h"
 
 namespace quorvane {
@@ -10,14 +9,14 @@ namespace {
 const QString kNoDescription = QStringLiteral("0");
 } // namespace
 
-QString versionToAnnounce(HttpClient& http)
+QString versionToAnnounce(HttpClient& http, const SelfUpdate& update, const QString& announcedVersion)
 {
-    const QString version = SelfUpdate().fetchVersion(http);
+    const QString version = update.fetchVersion(http);
     if (!SelfUpdate::isNewerVersion(version))
         return {};
     // The version file may end in a line break; the version itself is 18 characters.
     const QString shortVersion = version.left(18).trimmed();
-    if (shortVersion == ConfigStore().getAnnouncedVersion())
+    if (shortVersion == announcedVersion)
         return {};
     return shortVersion;
 }
@@ -28,11 +27,6 @@ QString versionAnnouncement(const QString& version, const QString& description)
     if (!description.isEmpty() && description != kNoDescription)
         text += QStringLiteral("\n\n相关更新为:\n") + description;
     return text;
-}
-
-void rememberAnnouncedVersion(const QString& version)
-{
-    ConfigStore().setAnnouncedVersion(version);
 }
 
 } // namespace quorvane

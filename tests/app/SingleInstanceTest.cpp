@@ -1,4 +1,5 @@
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "tests/app/ClientProcess.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
@@ -50,8 +51,9 @@ protected:
         TempProfile::writeFile(m_profile.configFile(), ("[Common]\napp_root=" + m_server.url() +
                                                         "\ndown_url=" + m_server.url() + "/res/download\n")
                                                            .toLatin1());
-        ConfigStore().saveConfigInfo(
-            {QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0});
+        ConfigStore(userDataFolder())
+            .saveConfigInfo({QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+                             AccountKind::Account});
     }
 
     // Starts the client, which signs in on its own and shows its main window, then hides the

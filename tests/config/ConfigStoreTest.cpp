@@ -28,7 +28,7 @@ protected:
     }
 
     TempProfile m_profile;
-    ConfigStore m_config;
+    ConfigStore m_config{m_profile.dataFolder()};
 };
 
 TEST_F(ConfigStoreTest, FreshProfileGivesEveryDefault)
@@ -40,19 +40,20 @@ TEST_F(ConfigStoreTest, FreshProfileGivesEveryDefault)
     EXPECT_EQ(info.password, QString());
     EXPECT_TRUE(info.rememberPass);
     EXPECT_TRUE(info.autoLogin);
-    EXPECT_EQ(info.userType, 0);
+    EXPECT_EQ(info.accountKind, AccountKind::Account);
     EXPECT_FALSE(m_config.canAutoLogin(info));
     EXPECT_FALSE(m_config.getAutoLogin());
     EXPECT_FALSE(m_config.getCloseOnExit());
     EXPECT_EQ(m_config.getMainHandle(), -1);
-    EXPECT_EQ(m_config.getUserType(), 0);
+    EXPECT_EQ(m_config.getAccountKind(), AccountKind::Account);
     EXPECT_FALSE(QFile::exists(m_profile.configFile())); // reading writes nothing
     EXPECT_EQ(m_config.getConfigDir(), m_profile.dataHome() + QStringLiteral("/quorvane"));
 }
 
 TEST_F(ConfigStoreTest, SavedLoginRoundTripsWithTheScrambledPassword)
 {
-    m_config.saveConfigInfo({QStringLiteral("a@b.cn"), QStringLiteral("密码"), false, true, 1});
+    m_config.saveConfigInfo(
+        {QStringLiteral("a@b.cn"), QStringLiteral("密码"), false, true, AccountKind::Microblog});
     EXPECT_EQ(ini(),
               QStringLiteral(
                   "[Common]\nuname=a@b.cn\npasswd=B1E9A9D3\nrember_pass=0\nauto_login=1\nuser_type=1\n"));
@@ -61,19 +62,20 @@ TEST_F(ConfigStoreTest, SavedLoginRoundTripsWithTheScrambledPassword)
     EXPECT_EQ(info.password, QStringLiteral("密码"));
     EXPECT_FALSE(info.rememberPass);
     EXPECT_TRUE(info.autoLogin);
-    EXPECT_EQ(info.userType, 1);
+    EXPECT_EQ(info.accountKind, AccountKind::Microblog);
 }
 
 TEST_F(ConfigStoreTest, SaveAccountKeepsBothFlags)
 {
-    m_config.saveConfigInfo({QStringLiteral("old"), QStringLiteral("p"), false, false, 1});
-    m_config.saveAccount(QStringLiteral("new@x.cn"), QStringLiteral("q"), 0);
+    m_config.saveConfigInfo(
+        {QStringLiteral("old"), QStringLiteral("p"), false, false, AccountKind::Microblog});
+    m_config.saveAccount(QStringLiteral("new@x.cn"), QStringLiteral("q"), AccountKind::Account);
     const SavedLogin info = m_config.loadConfigInfo();
     EXPECT_EQ(info.userName, QStringLiteral("new@x.cn"));
     EXPECT_EQ(info.password, QStringLiteral("q"));
     EXPECT_FALSE(info.rememberPass);
     EXPECT_FALSE(info.autoLogin);
-    EXPECT_EQ(info.userType, 0);
+    EXPECT_EQ(info.accountKind, AccountKind::Account);
 }
 
 TEST_F(ConfigStoreTest, PasswordEdgeCases)
@@ -91,10 +93,10 @@ TEST_F(ConfigStoreTest, PasswordEdgeCases)
     };
     for (const auto& c : cases) {
         writeIni("[Common]\nuname=u\npasswd=" + c.stored + "\n");
-        EXPECT_EQ(m_config.loadConfigInfo().password, c.password) << c.name;
+        EXPECT_EQ(ConfigStore(m_profile.dataFolder()).loadConfigInfo().password, c.password) << c.name;
     }
     // A character outside code page 936 is stored as "?" and reads back as "?".
-    m_config.saveAccount(QStringLiteral("u"), QStringLiteral("aกb"), 0);
+    m_config.saveAccount(QStringLiteral("u"), QStringLiteral("aกb"), AccountKind::Account);
     EXPECT_EQ(m_config.loadConfigInfo().password, QStringLiteral("a?b"));
 }
 
@@ -105,9 +107,11 @@ TEST_F(ConfigStoreTest, CanAutoLoginNeedsNamePasswordAndBothFlags)
         SavedLogin info;
         bool expected;
     } cases[] = {
-        {{"u", "p", true, true, 0}, true},   {{"", "p", true, true, 0}, false},
-        {{"u", "", true, true, 0}, false},   {{"u", "p", false, true, 0}, false},
-        {{"u", "p", true, false, 1}, false},
+        {{"u", "p", true, true, AccountKind::Account}, true},
+        {{"", "p", true, true, AccountKind::Account}, false},
+        {{"u", "", true, true, AccountKind::Account}, false},
+        {{"u", "p", false, true, AccountKind::Account}, false},
+        {{"u", "p", true, false, AccountKind::Microblog}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_config.canAutoLogin(c.info), c.expected) << c.info.userName.toStdString();
@@ -127,27 +131,45 @@ TEST_F(ConfigStoreTest, FlagsAndHandle)
     EXPECT_EQ(m_config.getMainHandle(), 31457287);
 }
 
-TEST_F(ConfigStoreTest, ServerAddressesAreReadOncePerRun)
+TEST_F(ConfigStoreTest, EachKeyIsReadOnceAndWrittenThrough)
 {
     writeIni("[Common]\napp_root=http://127.0.0.1:1\ncontext_root=/ctx\ndown_url=http://127.0.0.1:2/d\n");
     EXPECT_EQ(m_config.getAppUrl(), QStringLiteral("http://127.0.0.1:1/ctx"));
     EXPECT_EQ(m_config.getDownUrl(), QStringLiteral("http://127.0.0.1:2/d"));
-    writeIni("[Common]\napp_root=http://elsewhere\n");
+    // The run keeps what it read; another store of the same folder (another run) reads anew.
+    writeIni("[Common]\napp_root=http://elsewhere\nclose_on_exit=1\n");
     EXPECT_EQ(m_config.getAppUrl(), QStringLiteral("http://127.0.0.1:1/ctx"));
-    EXPECT_EQ(ConfigStore().getDownUrl(), QStringLiteral("http://127.0.0.1:2/d"));
+    EXPECT_EQ(ConfigStore(m_profile.dataFolder()).getAppUrl(), QStringLiteral("http://elsewhere/quorvane2"));
+    // A key not read before comes from the file as it is now.
+    EXPECT_TRUE(m_config.getCloseOnExit());
+
+    // A write is in the file at once, and reads back as the file keeps it.
+    m_config.setAnnouncedVersion(QStringLiteral("  01.00\r\n.1  "));
+    EXPECT_TRUE(ini().contains(QStringLiteral("announced_version=")));
+    EXPECT_EQ(m_config.getAnnouncedVersion(), ConfigStore(m_profile.dataFolder()).getAnnouncedVersion());
+    EXPECT_EQ(m_config.getAnnouncedVersion(), QStringLiteral("01.00  .1"));
 }
 
-TEST_F(ConfigStoreTest, TwoThreadsAskingFirstGetTheSameAddress)
+TEST_F(ConfigStoreTest, BothThreadsMayReadAndWrite)
 {
     writeIni("[Common]\napp_root=http://127.0.0.1:9\n");
     QString first;
     QString second;
-    std::thread a([&] { first = ConfigStore().getAppUrl(); });
-    std::thread b([&] { second = ConfigStore().getAppUrl() + ConfigStore().getDownUrl(); });
+    std::thread a([&] {
+        first = m_config.getAppUrl();
+        for (int i = 0; i < 50; ++i)
+            m_config.setAnnouncedVersion(QString::number(i));
+    });
+    std::thread b([&] {
+        second = m_config.getAppUrl() + m_config.getDownUrl();
+        for (int i = 0; i < 50; ++i)
+            m_config.getAnnouncedVersion();
+    });
     a.join();
     b.join();
     EXPECT_EQ(first, QStringLiteral("http://127.0.0.1:9/quorvane2"));
     EXPECT_TRUE(second.startsWith(first));
+    EXPECT_EQ(m_config.getAnnouncedVersion(), QStringLiteral("49"));
 }
 
 TEST_F(ConfigStoreTest, AValueWrittenByOneProcessIsReadByAnother)
@@ -155,7 +177,8 @@ TEST_F(ConfigStoreTest, AValueWrittenByOneProcessIsReadByAnother)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ConfigStore().saveAccount(QStringLiteral("from-child"), QStringLiteral("pw"), 1);
+        ConfigStore(m_profile.dataFolder())
+            .saveAccount(QStringLiteral("from-child"), QStringLiteral("pw"), AccountKind::Microblog);
         _exit(0);
     }
     int status = 0;
@@ -164,7 +187,7 @@ TEST_F(ConfigStoreTest, AValueWrittenByOneProcessIsReadByAnother)
     const SavedLogin info = m_config.loadConfigInfo();
     EXPECT_EQ(info.userName, QStringLiteral("from-child"));
     EXPECT_EQ(info.password, QStringLiteral("pw"));
-    EXPECT_EQ(info.userType, 1);
+    EXPECT_EQ(info.accountKind, AccountKind::Microblog);
 }
 
 TEST_F(ConfigStoreTest, RefusedWriteReachesTheCaller)

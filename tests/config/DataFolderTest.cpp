@@ -1,6 +1,6 @@
 #include "config/DataFolder.h"
 #include "config/ConfigStore.h"
-#include "config/Util.h"
+#include "config/DebugLog.h"
 #include "tests/support/TempProfile.h"
 
 #include <QDir>
@@ -50,7 +50,7 @@ TEST_F(DataFolderTest, NewFilesAreTheUsersAlone)
     SavedLogin login;
     login.userName = QStringLiteral("alice");
     login.password = QStringLiteral("secret");
-    ConfigStore().saveConfigInfo(login);
+    ConfigStore(userDataFolder()).saveConfigInfo(login);
     writeDebugLog("Error on longin:test");
     secureDataFolder();
     EXPECT_EQ(modeOf(folder()), 0700u);

@@ -12,6 +12,7 @@
 //   read KEY                     the keyring's entry of the service "quorvane": STATUS|SECRET
 //   store KEY SECRET, remove KEY the same entry stored and removed: STATUS
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "platform/Failure.h"
 #include "platform/Keyring.h"
 
@@ -41,7 +42,7 @@ QString statusText(KeyringStatus status)
 // Runs the step at the front of `arguments` and takes its arguments off; empty when it is unknown.
 QString runStep(QStringList& arguments)
 {
-    const ConfigStore config;
+    const ConfigStore config(userDataFolder());
     const QString step = arguments.takeFirst();
     const auto take = [&arguments] { return arguments.isEmpty() ? QString() : arguments.takeFirst(); };
     if (step == QLatin1String("start")) {
@@ -58,7 +59,7 @@ QString runStep(QStringList& arguments)
     }
     if (step == QLatin1String("account")) {
         const QString userName = take();
-        config.saveAccount(userName, take(), 0);
+        config.saveAccount(userName, take(), AccountKind::Account);
         return QStringLiteral("saved");
     }
     if (step == QLatin1String("load")) {

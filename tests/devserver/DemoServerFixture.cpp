@@ -98,7 +98,7 @@ QString DemoServerTest::signIn(const QString& userName, const QString& password)
     return reply.value("token");
 }
 
-QString DemoServerTest::weiboSignIn(const QString& userName, const QString& password) const
+QString DemoServerTest::microblogSignIn(const QString& userName, const QString& password) const
 {
     const DemoReply reply = call(appBase() + "/users/weiboLogin?format=xml&userName=" + encode(userName) +
                                  "&password=" + encode(password));

@@ -51,7 +51,7 @@ protected:
 
     // Signs in through userLogin or weiboLogin and gives the token (fails the test otherwise).
     QString signIn(const QString& userName, const QString& password) const;
-    QString weiboSignIn(const QString& userName, const QString& password) const;
+    QString microblogSignIn(const QString& userName, const QString& password) const;
 
     // A value as the client puts it into a URL: code page 936 bytes, percent-encoded.
     static std::string encode(const QString& value);

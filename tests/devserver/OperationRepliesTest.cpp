@@ -17,12 +17,13 @@ protected:
 TEST_F(OperationReplies, EveryOperationAnswersSuccessRefusalsAndBadTokens)
 {
     const QString demoToken = signIn(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"));
-    const QString weiboToken = weiboSignIn(QStringLiteral("demo@weibo.com"), QStringLiteral("weibo123"));
+    const QString microblogToken =
+        microblogSignIn(QStringLiteral("demo@weibo.com"), QStringLiteral("weibo123"));
     const std::string demo = "userName=demo%40quorvane.com&token=" + demoToken.toStdString();
-    const std::string weibo = "userName=demo%40weibo.com&token=" + weiboToken.toStdString();
+    const std::string microblog = "userName=demo%40weibo.com&token=" + microblogToken.toStdString();
     const std::string app = appBase();
     const std::string login = app + "/users/userLogin?format=xml&userName=";
-    const std::string weiboLogin = app + "/users/weiboLogin?format=xml&userName=";
+    const std::string microblogLogin = app + "/users/weiboLogin?format=xml&userName=";
     const std::string poll = app + "/information/getInformationList?format=xml&v=01.00.201205281429&";
     const std::string change = app + "/users/changePassword?format=xml&";
     const std::string share = app + "/personalcenter/shareInfo?format=xml&";
@@ -47,9 +48,10 @@ TEST_F(OperationReplies, EveryOperationAnswersSuccessRefusalsAndBadTokens)
         {"microblog account at account sign-in", login + "demo%40weibo.com&password=weibo123", "1", false,
          "0"},
 
-        {"microblog sign-in", weiboLogin + "demo%40weibo.com&password=weibo123", "0", true, nullptr},
-        {"microblog wrong password", weiboLogin + "demo%40weibo.com&password=weibo12", "1", false, nullptr},
-        {"account at microblog sign-in", weiboLogin + "demo%40quorvane.com&password=demo123", "1", false,
+        {"microblog sign-in", microblogLogin + "demo%40weibo.com&password=weibo123", "0", true, nullptr},
+        {"microblog wrong password", microblogLogin + "demo%40weibo.com&password=weibo12", "1", false,
+         nullptr},
+        {"account at microblog sign-in", microblogLogin + "demo%40quorvane.com&password=demo123", "1", false,
          nullptr},
 
         {"registration", registerTarget(QStringLiteral("new@quorvane.com"), QStringLiteral("secret1")), "0",
@@ -95,11 +97,11 @@ TEST_F(OperationReplies, EveryOperationAnswersSuccessRefusalsAndBadTokens)
          "7", false, nullptr},
         {"password change of a microblog account",
          change + "userName=demo%40weibo.com&oldPassword=weibo123&newPassword=secret9&token=" +
-             weiboToken.toStdString(),
+             microblogToken.toStdString(),
          "7", false, nullptr},
 
         {"share report", share + demo + "&shareType=3", "0", false, nullptr},
-        {"share report of a microblog user", share + weibo + "&shareType=1", "0", false, nullptr},
+        {"share report of a microblog user", share + microblog + "&shareType=1", "0", false, nullptr},
         {"share report with a bad token", share + "userName=demo%40quorvane.com&token=abc&shareType=3", "2",
          false, nullptr},
     };

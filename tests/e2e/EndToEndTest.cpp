@@ -1,6 +1,7 @@
 #include "tests/e2e/EndToEndTest.h"
 
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "platform/PrivateProfile.h"
 #include "tests/e2e/ColourArea.h"
 
@@ -97,7 +98,7 @@ void EndToEndTest::saveArtifacts()
 
 void EndToEndTest::saveLogin(const QString& userName, const QString& password)
 {
-    ConfigStore().saveConfigInfo({userName, password, true, true, 0});
+    ConfigStore(userDataFolder()).saveConfigInfo({userName, password, true, true, AccountKind::Account});
 }
 
 QString EndToEndTest::iniValue(const QString& key) const

@@ -1,4 +1,5 @@
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 #include "tests/e2e/EndToEndTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -52,7 +53,7 @@ TEST_F(SessionTest, LoginWindowSignsInAndTheNextStartSignsInAutomatically)
     EXPECT_EQ(iniValue(QStringLiteral("uname")), kUser);
     EXPECT_NE(iniValue(QStringLiteral("passwd")), kPassword);
     EXPECT_FALSE(iniValue(QStringLiteral("passwd")).isEmpty());
-    EXPECT_EQ(ConfigStore().loadConfigInfo().password, kPassword);
+    EXPECT_EQ(ConfigStore(userDataFolder()).loadConfigInfo().password, kPassword);
     EXPECT_EQ(iniValue(QStringLiteral("rember_pass")), QStringLiteral("1"));
     EXPECT_EQ(iniValue(QStringLiteral("auto_login")), QStringLiteral("1"));
     EXPECT_EQ(iniValue(QStringLiteral("user_type")), QStringLiteral("0"));

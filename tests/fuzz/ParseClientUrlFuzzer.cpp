@@ -1,7 +1,7 @@
 // parseClientUrl: any navigation text, and any text after the client prefix.
 #include "tests/fuzz/CommaTextChecks.h"
 
-#include "config/Util.h"
+#include "ui/web/ClientUrl.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 // parseUrlQuery: any address the share window reports.
 #include "tests/fuzz/CommaTextChecks.h"
 
-#include "config/Util.h"
+#include "ui/web/ClientUrl.h"
 
 namespace quorvane {
 

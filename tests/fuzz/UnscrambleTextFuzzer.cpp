@@ -1,7 +1,7 @@
 // unscrambleText: any key and any text, as a hand-edited quorvane.ini may hold.
 #include "tests/fuzz/FuzzTarget.h"
 
-#include "config/Util.h"
+#include "config/Scramble.h"
 
 #include <algorithm>
 

@@ -32,7 +32,7 @@ template <typename Step> bool reads(Step step)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static pugi::xml_document document;
-    static ServerApi api(document);
+    static ServerApi api(QStringLiteral("http://127.0.0.1:1/quorvane2"), document);
     const QByteArray body = Fuzz::bytes(data, size);
 
     // Each round starts on a document that holds an earlier reply, as the client's does.

@@ -84,7 +84,7 @@ TEST_F(ApplicationServerTest, RepliesThatFailAreReportedAndChangeNothing)
     const auto before = snapshot();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Session session(limits());
+        Session session(appUrl(), limits());
         for (const std::string& path : {kLogin, kPoll})
             c.serve(path);
         for (const auto& [operation, call] :
@@ -151,7 +151,7 @@ TEST_F(ApplicationServerTest, OddRepliesAreReadAsTheyStandOrRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_server.reply(kLogin, c.body);
-        Session session(limits());
+        Session session(appUrl(), limits());
         if (c.expectedMsg == refused) {
             EXPECT_THROW(session.login(QStringLiteral("alice"), QStringLiteral("secret")), Failure);
         } else {

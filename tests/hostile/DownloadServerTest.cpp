@@ -64,7 +64,7 @@ protected:
                        200, "text/plain");
     }
 
-    SelfUpdate m_upgrade;
+    SelfUpdate m_upgrade{m_profile.dataFolder(), downloadRoot()};
     QStringList m_reported;
 };
 

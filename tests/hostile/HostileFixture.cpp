@@ -1,7 +1,5 @@
 #include "tests/hostile/HostileFixture.h"
 
-#include "config/ConfigStore.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,7 +26,6 @@ HostileFixture::HostileFixture()
                                                        "\r\nuname=alice\r\n");
     TempProfile::writeFile(appDir() + QStringLiteral("/quorvane_client.exe"), "the running client");
     TempProfile::writeFile(appDir() + QStringLiteral("/readme.txt"), "old readme");
-    ConfigStore::forgetCachedAddresses();
 }
 
 HostileFixture::~HostileFixture()

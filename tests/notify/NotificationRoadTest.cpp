@@ -43,7 +43,7 @@ protected:
         saved.password = QStringLiteral("secret1");
         saved.rememberPass = true;
         saved.autoLogin = true;
-        ConfigStore().saveConfigInfo(saved);
+        m_rig.config.saveConfigInfo(saved);
         m_rig.server.reply("/quorvane2/users/userLogin", "<responsed><code>0</code><token>T0K3N</token>"
                                                          "<role>1</role></responsed>");
         ClientOptions options;
@@ -51,6 +51,7 @@ protected:
         options.poller.update.applicationDir = m_rig.appDir();
         // A desktop with a tray, which the test display does not have.
         options.trayAvailable = [] { return true; };
+        options.configFolder = m_rig.profile.dataFolder();
         m_client = std::make_unique<Client>(options);
         m_client->start();
         m_main = &m_client->mainWindow();

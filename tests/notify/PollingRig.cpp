@@ -54,7 +54,6 @@ PollingRig::PollingRig()
     TempProfile::writeFile(profile.configFile(), "[Common]\r\napp_root=" + server.url().toLatin1() +
                                                      "\r\ndown_url=" + server.url().toLatin1() +
                                                      "/res/download\r\n");
-    ConfigStore::forgetCachedAddresses();
     MessageBox::setTestMode(true);
 }
 
@@ -201,7 +200,7 @@ void PollingRig::closeUnpackFailureBoxes()
 std::unique_ptr<Poller> PollingRig::makePoller(PollerOptions options,
                                                std::function<void(const Reply&)> onShow)
 {
-    auto poller = std::make_unique<Poller>(session, std::move(options));
+    auto poller = std::make_unique<Poller>(session, config, std::move(options));
     showUpdatePromptsIn(&ownerWindow, poller->updates());
     QObject::connect(poller.get(), &Poller::notificationArrived, [this, onShow](const Reply& information) {
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigStore.h"
 #include "notify/Poller.h"
 #include "server/Reply.h"
 #include "server/Session.h"
@@ -89,7 +90,9 @@ public:
 
     TempProfile profile;
     LoopbackServer server;
-    Session session{HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
+    // quorvane.ini names the loopback server as both the application and the download server.
+    ConfigStore config{profile.dataFolder()};
+    Session session{server.url() + QStringLiteral("/quorvane2"), HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
     QWidget ownerWindow;
 
 private:

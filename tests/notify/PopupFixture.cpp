@@ -5,6 +5,7 @@
 
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserView.h"
+#include "ui/web/PageOrigin.h"
 
 #include <QCursor>
 #include <QTest>
@@ -37,6 +38,8 @@ const char kCounters[] = "<script>window.counts = { left: 0, right: 0, menu: 0 }
 PopupFixture::PopupFixture(const MessageTimings& timings)
 {
     testApp();
+    // The loopback server is the application server, as the client tells its web views.
+    setApplicationUrl(m_rig.config.getAppUrl());
     // Every other page of the web application; the later registrations below win over it.
     m_rig.server.reply("/quorvane2/.*", page("page", "<p>page</p>"), 200, "text/html");
     m_rig.server.reply(

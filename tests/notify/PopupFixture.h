@@ -50,7 +50,7 @@ protected:
     static void movePointer(const QPoint& global);
 
     PollingRig m_rig;
-    Poller m_pollingThread{m_rig.session};
+    Poller m_pollingThread{m_rig.session, m_rig.config};
     std::unique_ptr<NotificationPopup> m_ownForm;
     // The pop-up under test: the fixture's own, or the one watch() was given.
     NotificationPopup* m_form = nullptr;

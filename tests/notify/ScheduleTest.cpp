@@ -166,7 +166,7 @@ TEST_F(PollingScheduleTest, CyclesAsTheScheduleSays)
                                        newVersionDescription());
             EXPECT_EQ(notice.buttons, QMessageBox::Ok);
             EXPECT_EQ(notice.icon, QMessageBox::Information);
-            EXPECT_EQ(ConfigStore().getAnnouncedVersion(), version);
+            EXPECT_EQ(rig.config.getAnnouncedVersion(), version);
         };
     };
     const auto expectNothingDownloaded = [](PollingRig& rig) {
@@ -287,7 +287,7 @@ TEST_F(PollingScheduleTest, CyclesAsTheScheduleSays)
          .packageManaged = true,
          .version = kNewer,
          .setup =
-             [](PollingRig&) { ConfigStore().setAnnouncedVersion(QStringLiteral("01.00.201205281430")); },
+             [](PollingRig& rig) { rig.config.setAnnouncedVersion(QStringLiteral("01.00.201205281430")); },
          .cycles = {"VP", "P"},
          .check =
              [&](PollingRig& rig, Poller&) {
@@ -298,7 +298,7 @@ TEST_F(PollingScheduleTest, CyclesAsTheScheduleSays)
          .packageManaged = true,
          .version = "01.00.201206010900",
          .setup =
-             [](PollingRig&) { ConfigStore().setAnnouncedVersion(QStringLiteral("01.00.201205281430")); },
+             [](PollingRig& rig) { rig.config.setAnnouncedVersion(QStringLiteral("01.00.201205281430")); },
          .cycles = {"VD?P", "P"},
          .check =
              [&](PollingRig& rig, Poller& thread) {
@@ -311,7 +311,7 @@ TEST_F(PollingScheduleTest, CyclesAsTheScheduleSays)
          .check =
              [&](PollingRig& rig, Poller&) {
                  EXPECT_TRUE(rig.prompts().isEmpty());
-                 EXPECT_TRUE(ConfigStore().getAnnouncedVersion().isEmpty());
+                 EXPECT_TRUE(rig.config.getAnnouncedVersion().isEmpty());
                  expectNothingDownloaded(rig);
              }},
         {.name = "url 0 shows nothing and leaves polling running",

@@ -19,7 +19,8 @@ public:
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_socket.localPort()); }
+    int port() const { return m_socket.localPort(); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 private:
     QTcpSocket m_socket;

@@ -42,7 +42,7 @@ protected:
     ServerApiTest() { m_server.reply(".*", envelope("<code>0</code><token>T</token>")); }
 
     pugi::xml_document m_document;
-    ServerApi m_api{m_document};
+    ServerApi m_api{appUrl(), m_document};
 };
 
 // The request line of every operation, as the server receives it.
@@ -57,7 +57,7 @@ TEST_F(ServerApiTest, RequestLines)
     } cases[] = {
         {"account sign-in", [](ServerApi& a) { a.userLogin("alice", "secret1"); },
          "/quorvane2/users/userLogin?format=xml&userName=alice&password=secret1"},
-        {"microblog sign-in", [](ServerApi& a) { a.weiboLogin("bob", "Pw2"); },
+        {"microblog sign-in", [](ServerApi& a) { a.microblogLogin("bob", "Pw2"); },
          "/quorvane2/users/weiboLogin?format=xml&userName=bob&password=Pw2"},
         {"registration with its signature", [](ServerApi& a) { a.userRegister("abc", "xyz"); },
          "/quorvane2/users/userRegister?format=xml&userName=abc&password=xyz&sn=11300633351631"},
@@ -130,8 +130,8 @@ TEST_F(ServerApiTest, ReadingReplies)
     const Op login = [](ServerApi& a, pugi::xml_document&, const QString&) {
         return describe(a.userLogin("u", "p"));
     };
-    const Op weibo = [](ServerApi& a, pugi::xml_document&, const QString&) {
-        return describe(a.weiboLogin("u", "p"));
+    const Op microblog = [](ServerApi& a, pugi::xml_document&, const QString&) {
+        return describe(a.microblogLogin("u", "p"));
     };
     const Op reg = [](ServerApi& a, pugi::xml_document&, const QString&) {
         return describe(a.userRegister("u", "p"));
@@ -226,17 +226,17 @@ TEST_F(ServerApiTest, ReadingReplies)
         {"refusal with a code of elements", envelope("<code><x>1</x></code><msg>M</msg>"), login, "failure"},
         {"sign-in with a commented code", envelope("<code>0<!-- n --></code><token>TK</token>"), login,
          "code=0 token=TK role=0 msg="},
-        {"microblog sign-in without a token", envelope("<code>0</code>"), weibo, "failure"},
+        {"microblog sign-in without a token", envelope("<code>0</code>"), microblog, "failure"},
         {"microblog sign-in with a code of elements", envelope("<code><x>0</x></code><token>TK</token>"),
-         weibo, "failure"},
+         microblog, "failure"},
         {"registration without a token", envelope("<code>0</code><msg>ignored</msg>"), reg, "failure"},
         {"registration with an empty token", envelope("<code>0</code><token/>"), reg, "failure"},
         // A registration's success is the text "0"; a sign-in's is any code that reads as 0.
         {"registration refused with code 00", envelope("<code>00</code><msg>M</msg>"), reg,
          "success=0 msg=M token= url= size=0x0/0"},
         {"sign-in with code 00 and no token", envelope("<code>00</code><msg>M</msg>"), login, "failure"},
-        {"microblog sign-in reads no role", envelope("<code>0</code><token>TK</token><role>2</role>"), weibo,
-         "code=0 token=TK role= msg="},
+        {"microblog sign-in reads no role", envelope("<code>0</code><token>TK</token><role>2</role>"),
+         microblog, "code=0 token=TK role= msg="},
         {"registration", envelope("<code>0</code><token>TK</token><msg>ignored</msg>"), reg,
          "success=1 msg= token=TK url= size=0x0/0"},
         {"registration refused", envelope("<code>2</code><token>TK</token><msg>taken</msg>"), reg,
@@ -319,14 +319,18 @@ TEST_F(ServerApiTest, FailedRequestReplacesTheClientAndKeepsTheDocument)
 
 TEST_F(ServerApiTest, RefusedConnectionFailsAndTheNextRequestWorks)
 {
-    RefusingPort refusing;
-    pointAppRootAt(refusing.url());
-    const QString message = failureOf([&] { m_api.userLogin("alice", "secret"); });
+    auto refusing = std::make_unique<RefusingPort>();
+    const int port = refusing->port();
+    ServerApi api(appUrlAt(refusing->url()), m_document);
+    const QString message = failureOf([&] { api.userLogin("alice", "secret"); });
     EXPECT_TRUE(message.startsWith(QLatin1String("Could not connect"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QLatin1String("secret")));
 
-    pointAppRootAt(m_server.url());
-    EXPECT_EQ(m_api.userLogin("alice", "secret").token, "T");
+    // A server on that port now.
+    refusing.reset();
+    LoopbackServer returned(port);
+    returned.reply(".*", envelope("<code>0</code><token>T</token>"));
+    EXPECT_EQ(api.userLogin("alice", "secret").token, "T");
 }
 
 TEST_F(ServerApiTest, RepliesThatAreRefused)
@@ -338,7 +342,7 @@ TEST_F(ServerApiTest, RepliesThatAreRefused)
                    envelope("<code>0</code><msg>" + std::string(1024 * 1024, 'x') + "</msg>"));
     const QString redirect = failureOf([&] { m_api.userLogin("a", "b"); });
     EXPECT_TRUE(redirect.contains(QLatin1String("302"))) << redirect.toStdString();
-    const QString large = failureOf([&] { m_api.weiboLogin("a", "b"); });
+    const QString large = failureOf([&] { m_api.microblogLogin("a", "b"); });
     EXPECT_TRUE(large.contains(QLatin1String("larger than 1 MiB"))) << large.toStdString();
     EXPECT_EQ(m_server.targets().size(), 2);
 }
@@ -348,7 +352,7 @@ TEST_F(ServerApiTest, ServerThatNeverAnswersFailsAfterTheTimeLimit)
     m_server.stall(".*");
     HttpLimits limits;
     limits.totalTimeoutMs = 300;
-    ServerApi shortApi(m_document, limits);
+    ServerApi shortApi(appUrl(), m_document, limits);
     const QString message = failureOf([&] { shortApi.getInformationList("alice", "t", 1); });
     EXPECT_TRUE(message.contains(QLatin1String("within 300 ms"))) << message.toStdString();
 }
@@ -381,7 +385,7 @@ TEST_F(ServerApiTest, ACancelledRequestEndsAtOnceAndOnlyItself)
         SCOPED_TRACE(c.name);
         HttpLimits limits;
         limits.totalTimeoutMs = 1500;
-        ServerApi api(m_document, limits);
+        ServerApi api(appUrl(), m_document, limits);
         m_server.clearRequests();
         std::thread poll;
         if (c.otherRequestRunning) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/ConfigStore.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
 
@@ -11,20 +10,13 @@
 
 namespace quorvane {
 
-// A fresh profile whose quorvane.ini points the application server at a loopback server.
+// A fresh profile and a loopback server as the application server.
 class ServerFixture : public ::testing::Test
 {
 protected:
-    ServerFixture() { pointAppRootAt(m_server.url()); }
-
-    void pointAppRootAt(const QString& root)
-    {
-        TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + root.toLatin1() + "\r\n");
-        ConfigStore::forgetCachedAddresses();
-    }
-
-    // The application URL the client builds from that file (the default context root).
-    QString appUrl() const { return m_server.url() + QStringLiteral("/quorvane2"); }
+    // The application URL of the loopback server, with the default context root.
+    QString appUrl() const { return appUrlAt(m_server.url()); }
+    static QString appUrlAt(const QString& root) { return root + QStringLiteral("/quorvane2"); }
 
     // A reply envelope around the given elements.
     static std::string envelope(const std::string& elements)

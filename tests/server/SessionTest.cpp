@@ -20,7 +20,7 @@ protected:
     void answer(const std::string& elements) { m_server.reply(".*", envelope(elements)); }
 
     std::atomic<uint32_t> m_tick{1000};
-    Session m_dmod{HttpLimits{}, [this] { return m_tick.load(); }};
+    Session m_dmod{appUrl(), HttpLimits{}, [this] { return m_tick.load(); }};
 };
 
 TEST_F(SessionTest, FreshSessionIsSignedOut)
@@ -75,7 +75,7 @@ TEST_F(SessionTest, RefusedSignInKeepsTheEarlierSession)
     EXPECT_EQ(m_dmod.getToken(), "TK1");
 
     m_server.reply(".*", "<html>", 500);
-    EXPECT_THROW(m_dmod.weiboLogin("mallory", "bad"), Failure);
+    EXPECT_THROW(m_dmod.microblogLogin("mallory", "bad"), Failure);
     EXPECT_EQ(m_dmod.getUserName(), "alice");
     EXPECT_TRUE(m_dmod.isAccountLogin());
 }
@@ -85,7 +85,7 @@ TEST_F(SessionTest, MicroblogSignInKeepsTheRole)
     answer("<code>0</code><token>TK1</token><role>2</role>");
     m_dmod.login("alice", "pw");
     answer("<code>0</code><token>WB</token><role>1</role>");
-    const LoginReply reply = m_dmod.weiboLogin("weibo-bob", "pw");
+    const LoginReply reply = m_dmod.microblogLogin("weibo-bob", "pw");
     EXPECT_EQ(reply.token, "WB");
     EXPECT_EQ(m_dmod.getUserName(), "weibo-bob");
     EXPECT_EQ(m_dmod.getToken(), "WB");
@@ -102,7 +102,7 @@ TEST_F(SessionTest, MicroblogSignInKeepsTheRole)
 TEST_F(SessionTest, FreshMicroblogSessionIsNotCertified)
 {
     answer("<code>0</code><token>WB</token><role>2</role>");
-    m_dmod.weiboLogin("weibo-bob", "pw");
+    m_dmod.microblogLogin("weibo-bob", "pw");
     EXPECT_TRUE(m_dmod.isLoggedIn());
     EXPECT_FALSE(m_dmod.isCertified());
     EXPECT_FALSE(m_dmod.isAccountLogin());
@@ -153,7 +153,7 @@ TEST_F(SessionTest, ASuccessWithoutATokenSignsNobodyIn)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.elements);
-        Session session{HttpLimits{}, [this] { return m_tick.load(); }};
+        Session session{appUrl(), HttpLimits{}, [this] { return m_tick.load(); }};
         answer(row.elements);
         if (row.signsIn)
             session.login("alice", "pw");

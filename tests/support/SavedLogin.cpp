@@ -1,19 +1,20 @@
 #include "tests/support/SavedLogin.h"
 
 #include "config/ConfigStore.h"
+#include "config/DataFolder.h"
 
 namespace quorvane {
 
 void saveLogin(const QString& userName, const QString& password, bool rememberPass, bool autoLogin,
-               int userType)
+               AccountKind kind)
 {
     SavedLogin info;
     info.userName = userName;
     info.password = password;
     info.rememberPass = rememberPass;
     info.autoLogin = autoLogin;
-    info.userType = userType;
-    ConfigStore().saveConfigInfo(info);
+    info.accountKind = kind;
+    ConfigStore(userDataFolder()).saveConfigInfo(info);
 }
 
 } // namespace quorvane

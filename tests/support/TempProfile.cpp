@@ -1,7 +1,5 @@
 #include "tests/support/TempProfile.h"
 
-#include "config/ConfigStore.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +32,6 @@ TempProfile::TempProfile()
     qunsetenv(kSessionBus);
     m_previousWorkDir = QDir::currentPath();
     QDir::setCurrent(workDir());
-    ConfigStore::forgetCachedAddresses();
 }
 
 TempProfile::~TempProfile()
@@ -46,7 +43,6 @@ TempProfile::~TempProfile()
         else
             qputenv(name.constData(), value);
     }
-    ConfigStore::forgetCachedAddresses();
 }
 
 QProcessEnvironment TempProfile::environment() const

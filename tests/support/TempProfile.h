@@ -25,8 +25,9 @@ public:
     QString workDir() const { return root() + QStringLiteral("/work"); }
     QString cacheHome() const { return root() + QStringLiteral("/cache"); }
 
-    // quorvane.ini of this profile.
-    QString configFile() const { return dataHome() + QStringLiteral("/quorvane/quorvane.ini"); }
+    // The client's data folder of this profile, and its quorvane.ini.
+    QString dataFolder() const { return dataHome() + QStringLiteral("/quorvane"); }
+    QString configFile() const { return dataFolder() + QStringLiteral("/quorvane.ini"); }
     QString autostartFile() const { return configHome() + QStringLiteral("/autostart/quorvane.desktop"); }
 
     // The environment for a child process that should use this profile.

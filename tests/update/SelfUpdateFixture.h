@@ -55,7 +55,7 @@ protected:
 
     TempProfile m_profile;
     LoopbackServer m_server;
-    SelfUpdate m_upgrade;
+    SelfUpdate m_upgrade{m_profile.dataFolder(), downloadRoot()};
     QStringList m_reported;
     QStringList m_notices;
 };

@@ -1,4 +1,3 @@
-#include "config/ConfigStore.h"
 #include "platform/AnsiCodePage.h"
 #include "server/ClientVersion.h"
 #include "server/HttpClient.h"
@@ -101,10 +100,9 @@ TEST_F(VersionCheckTest, AnyFailureGivesZero)
     EXPECT_FALSE(m_upgrade.checkAndDownload(http));
 
     // A server that is not there.
-    TempProfile::writeFile(m_profile.configFile(), "[Common]\ndown_url=http://127.0.0.1:1/res/download\n");
-    ConfigStore::forgetCachedAddresses();
-    EXPECT_EQ(m_upgrade.fetchVersion(http), QStringLiteral("0"));
-    EXPECT_FALSE(m_upgrade.checkAndDownload(http));
+    SelfUpdate nowhere(m_profile.dataFolder(), QStringLiteral("http://127.0.0.1:1/res/download"));
+    EXPECT_EQ(nowhere.fetchVersion(http), QStringLiteral("0"));
+    EXPECT_FALSE(nowhere.checkAndDownload(http));
     EXPECT_TRUE(m_reported.isEmpty());
 }
 

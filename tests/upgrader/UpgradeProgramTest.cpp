@@ -263,7 +263,7 @@ TEST_F(UpgradeProgramTest, TakesTheTwoNamesAsSeparateArgumentsToo)
 // not offered to that user again.
 TEST_F(UpgradeProgramTest, RollsBackWhenTheNewClientFailsBeforeItIsUp)
 {
-    SelfUpdate client;
+    SelfUpdate client(m_profile.dataFolder());
     client.setApplicationDir(appDir());
     // The client made its data folder when it staged the package.
     const QString rolledBack = client.getUpgradeDir() + QStringLiteral("/upgrade-rolled-back.txt");
@@ -300,9 +300,7 @@ TEST_F(UpgradeProgramTest, ARollBackHidesTheVersionFromThatUserOnly)
                  200, "text/plain");
     // Whether the client of the user whose profile is in place offers the version.
     const auto offeredTo = [&](const TempProfile& user) {
-        TempProfile::writeFile(user.configFile(),
-                               "[Common]\ndown_url=" + server.url().toUtf8() + "/res/download\n");
-        SelfUpdate client;
+        SelfUpdate client(user.dataFolder(), server.url() + QStringLiteral("/res/download"));
         client.setApplicationDir(appDir());
         HttpClient http;
         const bool offered = client.checkAndDownload(http);
@@ -310,7 +308,7 @@ TEST_F(UpgradeProgramTest, ARollBackHidesTheVersionFromThatUserOnly)
         return offered;
     };
     // The client made its data folder when it staged the package.
-    SelfUpdate().getUpgradeDir();
+    SelfUpdate(m_profile.dataFolder()).getUpgradeDir();
 
     startUpdater({commandLine(program)});
     EXPECT_EQ(updaterExitCode(), 6) << m_updater.readAllStandardError().toStdString();

@@ -33,9 +33,10 @@ QLabel* newLabel(QWidget* parent, const char* name, const QString& text, int x, 
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget* owner)
+AboutDialog::AboutDialog(const ConfigStore& config, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint)
+                         Qt::MSWindowsFixedSizeDialogHint),
+      m_config(config)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("关于Quorvane"));
@@ -118,7 +119,7 @@ void AboutDialog::onKeyPress(const QString& characters)
     // The buffer only grows and is compared whole: only the very first keys count, and the box
     // shows at most once per opening.
     if (m_keyBuffer == kAccessWord)
-        MessageBox::show(this, QStringLiteral("Quorvane"), diagnosticsText(), QMessageBox::Ok);
+        MessageBox::show(this, QStringLiteral("Quorvane"), diagnosticsText(m_config), QMessageBox::Ok);
 }
 
 void AboutDialog::keyPressEvent(QKeyEvent* event)
@@ -131,13 +132,13 @@ void AboutDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void showAboutWindow(QWidget* owner)
+void showAboutWindow(const ConfigStore& config, QWidget* owner)
 {
     if (auto* open = findOpenWindow<AboutDialog>()) {
         bringToFront(open);
         return;
     }
-    QPointer<AboutDialog> about = new AboutDialog(owner);
+    QPointer<AboutDialog> about = new AboutDialog(config, owner);
     centreOnScreen(about);
     about->exec();
     // The owner may have taken it along when the client ended during the modal loop.

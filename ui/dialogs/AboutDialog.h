@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace quorvane {
 
+class ConfigStore;
+
 // The About window: product name, client version and the legal notice, shown modally and
 // destroyed after each showing. It sees every key before the focused control does: when the
 // first characters typed since it opened are the access word, it shows the diagnostics text.
@@ -18,7 +20,7 @@ class AboutDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(AboutDialog)
 
 public:
-    explicit AboutDialog(QWidget* owner = nullptr);
+    explicit AboutDialog(const ConfigStore& config, QWidget* owner = nullptr);
     ~AboutDialog() override;
 
     // Every character typed in the window since it opened.
@@ -29,6 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    const ConfigStore& m_config;
     QLabel* m_labIcon = nullptr;
     QLabel* m_labProduct = nullptr;
     QLabel* m_labVersion = nullptr;
@@ -45,6 +48,6 @@ private:
 
 // The menus' command: shows a new About window, owned by `owner`, modally and destroys it
 // afterwards. While one is open, a second command only brings it to the front.
-void showAboutWindow(QWidget* owner);
+void showAboutWindow(const ConfigStore& config, QWidget* owner);
 
 } // namespace quorvane

@@ -6,14 +6,13 @@
 
 namespace quorvane {
 
-QString diagnosticsText()
+QString diagnosticsText(const ConfigStore& config)
 {
-    return diagnosticsText(trustedUpdateKey(), isDistributionPackage());
+    return diagnosticsText(config, trustedUpdateKey(), isDistributionPackage());
 }
 
-QString diagnosticsText(const QString& updateKey, bool packageManaged)
+QString diagnosticsText(const ConfigStore& config, const QString& updateKey, bool packageManaged)
 {
-    const ConfigStore config;
     const QString lineEnd = QStringLiteral("\r\n");
     QString noUpdates;
     if (packageManaged)

@@ -57,9 +57,9 @@ QPushButton* newButton(QWidget* parent, const char* name, const QString& text, i
 // A dialog, so that the window system keeps it above its owner (on X11 through WM_TRANSIENT_FOR,
 // which Qt gives dialogs only). It has no minimise button of its own: a task bar lists no such
 // window, and minimising the owner takes it along.
-ChangePasswordDialog::ChangePasswordDialog(Session& session, QWidget* owner)
+ChangePasswordDialog::ChangePasswordDialog(Session& session, ConfigStore& config, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_session(session)
+      m_session(session), m_config(config)
 {
     setObjectName(QStringLiteral("changePasswordDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,6 +121,7 @@ void ChangePasswordDialog::changePassword()
     }
 
     Session& session = m_session;
+    ConfigStore& config = m_config;
     const QString userName = session.getUserName();
     const QString token = session.getToken();
     const QString oldPassword = m_edtOldPassword->text();
@@ -130,7 +131,7 @@ void ChangePasswordDialog::changePassword()
         [&session, userName, oldPassword, newPassword, token] {
             return session.getApi().changePassword(userName, oldPassword, newPassword, token);
         },
-        [window, &session, newPassword](const RequestOutcome<QString>& outcome) {
+        [window, &session, &config, newPassword](const RequestOutcome<QString>& outcome) {
             if (window) {
                 window->readAnswer(outcome.get(), newPassword);
                 return;
@@ -138,7 +139,7 @@ void ChangePasswordDialog::changePassword()
             // The window was closed meanwhile: the user hears nothing, but a changed password is
             // saved as it would have been.
             if (outcome.get().isEmpty())
-                storeNewPassword(session, newPassword);
+                storeNewPassword(session, config, newPassword);
         });
 }
 
@@ -153,7 +154,7 @@ void ChangePasswordDialog::readAnswer(const QString& refusal, const QString& new
     // follow, and learns about that afterwards.
     std::exception_ptr storeFailure;
     try {
-        storeNewPassword(m_session, newPassword);
+        storeNewPassword(m_session, m_config, newPassword);
     } catch (...) {
         storeFailure = std::current_exception();
     }
@@ -209,22 +210,22 @@ void ChangePasswordDialog::showError(const QString& text, QLineEdit* field)
     field->setFocus();
 }
 
-void ChangePasswordDialog::storeNewPassword(const Session& session, const QString& newPassword)
+void ChangePasswordDialog::storeNewPassword(const Session& session, ConfigStore& config,
+                                            const QString& newPassword)
 {
-    const ConfigStore config;
     const SavedLogin saved = config.loadConfigInfo();
     // Only a remembered password is stored; the session keeps the one it signed in with.
     if (saved.rememberPass)
-        config.saveAccount(session.getUserName(), newPassword, saved.userType);
+        config.saveAccount(session.getUserName(), newPassword, saved.accountKind);
 }
 
-void showChangePasswordWindow(Session& session, QWidget* owner)
+void showChangePasswordWindow(Session& session, ConfigStore& config, QWidget* owner)
 {
     if (auto* open = findOpenWindow<ChangePasswordDialog>()) {
         bringToFront(open);
         return;
     }
-    auto* dialog = new ChangePasswordDialog(session, owner);
+    auto* dialog = new ChangePasswordDialog(session, config, owner);
     centreOverWindow(dialog, owner);
     bringToFront(dialog);
 }

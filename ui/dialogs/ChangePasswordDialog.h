@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace quorvane {
 
+class ConfigStore;
 class RequestRunner;
 class Session;
 
@@ -23,7 +24,7 @@ class ChangePasswordDialog final : public QWidget
 
 public:
     // The password of `session`'s account is changed.
-    explicit ChangePasswordDialog(Session& session, QWidget* owner = nullptr);
+    ChangePasswordDialog(Session& session, ConfigStore& config, QWidget* owner = nullptr);
     ~ChangePasswordDialog() override;
 
     // Checks the fields and asks the server to change the password, with the fields disabled
@@ -49,14 +50,15 @@ private:
     RequestRunner* m_requests = nullptr;
 
     Session& m_session;
+    ConfigStore& m_config;
     // The server's answer: empty when the password was changed, else its refusal.
     void readAnswer(const QString& refusal, const QString& newPassword);
     void showError(const QString& text, QLineEdit* field);
-    static void storeNewPassword(const Session& session, const QString& newPassword);
+    static void storeNewPassword(const Session& session, ConfigStore& config, const QString& newPassword);
 };
 
 // The menus' command (for an account session only): brings the open window to the front, or
 // else opens a new one, owned by `owner` and centred over it, without making it modal.
-void showChangePasswordWindow(Session& session, QWidget* owner);
+void showChangePasswordWindow(Session& session, ConfigStore& config, QWidget* owner);
 
 } // namespace quorvane

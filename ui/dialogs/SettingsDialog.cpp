@@ -35,7 +35,8 @@ QCheckBox* newCheckBox(QWidget* parent, const char* name, const QString& text, c
 
 } // namespace
 
-SettingsDialog::SettingsDialog(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+SettingsDialog::SettingsDialog(ConfigStore& config, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), m_config(config)
 {
     setObjectName(QStringLiteral("settingsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,7 +84,7 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::loadSettings()
 {
-    const ConfigStore config;
+    const ConfigStore& config = m_config;
     m_cbAutoLogin->setChecked(config.getAutoLogin());
     m_cbAutoRun->setChecked(config.isAutoRun());
     m_cbCloseOnExit->setChecked(config.getCloseOnExit());
@@ -91,7 +92,7 @@ void SettingsDialog::loadSettings()
 
 void SettingsDialog::saveSettings()
 {
-    const ConfigStore config;
+    const ConfigStore& config = m_config;
     // All three are written every time, changed or not.
     config.setAutoLogin(m_cbAutoLogin->isChecked());
     const bool autoRunWritten = config.setAutoRun(m_cbAutoRun->isChecked());
@@ -124,13 +125,13 @@ void SettingsDialog::closeEvent(QCloseEvent* event)
     // stored values anew.
 }
 
-void showSettingWindow(QWidget* owner)
+void showSettingWindow(ConfigStore& config, QWidget* owner)
 {
     if (auto* open = findOpenWindow<SettingsDialog>()) {
         bringToFront(open);
         return;
     }
-    auto* dialog = new SettingsDialog(owner);
+    auto* dialog = new SettingsDialog(config, owner);
     centreOnScreen(dialog);
     bringToFront(dialog);
 }

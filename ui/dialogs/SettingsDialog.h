@@ -6,6 +6,7 @@ class QCheckBox;
 
 namespace quorvane {
 
+class ConfigStore;
 class DragImage;
 class ImageButton;
 
@@ -18,7 +19,7 @@ class SettingsDialog final : public QWidget
     Q_DISABLE_COPY_MOVE(SettingsDialog)
 
 public:
-    explicit SettingsDialog(QWidget* owner = nullptr);
+    explicit SettingsDialog(ConfigStore& config, QWidget* owner = nullptr);
     ~SettingsDialog() override;
 
     // Writes the three values and closes the window.
@@ -31,6 +32,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    ConfigStore& m_config;
     DragImage* m_background = nullptr;
     QCheckBox* m_cbAutoRun = nullptr;
     QCheckBox* m_cbAutoLogin = nullptr;
@@ -44,6 +46,6 @@ private:
 
 // The menus' command: brings the open settings window to the front, or else opens a new one,
 // owned by `owner`, without making it modal.
-void showSettingWindow(QWidget* owner);
+void showSettingWindow(ConfigStore& config, QWidget* owner);
 
 } // namespace quorvane

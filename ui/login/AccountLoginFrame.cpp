@@ -1,7 +1,7 @@
 #include "ui/login/AccountLoginFrame.h"
 
 #include "config/ConfigStore.h"
-#include "config/Util.h"
+#include "config/DebugLog.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "resources/SkinPictures.h"
@@ -29,8 +29,9 @@ void logLoginFailure(const QString& message)
 
 } // namespace
 
-AccountLoginFrame::AccountLoginFrame(QWidget* host, Session& session, RequestRunner& requests)
-    : LoginFrame(host, session, requests, SkinPicture::LoginFrame)
+AccountLoginFrame::AccountLoginFrame(QWidget* host, Session& session, ConfigStore& config,
+                                     RequestRunner& requests)
+    : LoginFrame(host, session, config, requests, SkinPicture::LoginFrame)
 {
     setObjectName(QStringLiteral("frameLogin"));
 
@@ -57,17 +58,17 @@ AccountLoginFrame::AccountLoginFrame(QWidget* host, Session& session, RequestRun
     m_labReset = addCaption(QStringLiteral("labReset"), QStringLiteral("重置"), m_imgReset, {198, 172});
     m_imgSeparator = addPicture(QStringLiteral("imgSeparator"), SkinPicture::FrameSeparator, {0, 206});
     m_imgReg = addButton(QStringLiteral("imgReg"), QStringLiteral("REG"), {3, 227});
-    m_imgSina = addButton(QStringLiteral("imgSina"), QStringLiteral("SINA"), {121, 227});
+    m_imgMicroblog = addButton(QStringLiteral("imgSina"), QStringLiteral("SINA"), {121, 227});
     // Their pictures carry their text.
     m_imgReg->setAccessibleName(QStringLiteral("注册新用户"));
-    m_imgSina->setAccessibleName(QStringLiteral("使用微博帐号登录"));
+    m_imgMicroblog->setAccessibleName(QStringLiteral("使用微博帐号登录"));
 
     connect(m_imgLogin, &ImageButton::clicked, this, &AccountLoginFrame::submitLogin);
     connect(m_imgReset, &ImageButton::clicked, this, &AccountLoginFrame::onResetClicked);
     connect(m_imgReg, &ImageButton::clicked, this, &AccountLoginFrame::onRegisterClicked);
-    connect(m_imgSina, &ImageButton::clicked, this, &AccountLoginFrame::onMicroblogClicked);
+    connect(m_imgMicroblog, &ImageButton::clicked, this, &AccountLoginFrame::onMicroblogClicked);
 
-    fillFromSavedLogin(0, m_edEmail, m_edPassword, m_cbRemberPass, m_cbAutoLogin);
+    fillFromSavedLogin(AccountKind::Account, m_edEmail, m_edPassword, m_cbRemberPass, m_cbAutoLogin);
 }
 
 AccountLoginFrame::~AccountLoginFrame() = default;
@@ -123,7 +124,7 @@ void AccountLoginFrame::readLoginAnswer(const RequestOutcome<LoginReply>& outcom
 
     switch (reply.code) {
     case 0:
-        finishSignInSaving(userName, password, 0, m_cbRemberPass, m_cbAutoLogin);
+        finishSignInSaving(userName, password, AccountKind::Account, m_cbRemberPass, m_cbAutoLogin);
         break;
     case 1:
         showPasswordError(QStringLiteral("用户名或密码不正确!"));

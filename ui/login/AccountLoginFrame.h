@@ -17,7 +17,7 @@ class AccountLoginFrame final : public LoginFrame
     Q_DISABLE_COPY_MOVE(AccountLoginFrame)
 
 public:
-    AccountLoginFrame(QWidget* host, Session& session, RequestRunner& requests);
+    AccountLoginFrame(QWidget* host, Session& session, ConfigStore& config, RequestRunner& requests);
     ~AccountLoginFrame() override;
 
     // Validates the fields and starts the sign-in; once it succeeds, saves the login and ends the
@@ -39,7 +39,7 @@ private:
     CaptionLabel* m_labReset = nullptr;
     Image* m_imgSeparator = nullptr;
     ImageButton* m_imgReg = nullptr;
-    ImageButton* m_imgSina = nullptr;
+    ImageButton* m_imgMicroblog = nullptr;
 
     void readLoginAnswer(const RequestOutcome<LoginReply>& outcome, const QString& userName,
                          const QString& password);

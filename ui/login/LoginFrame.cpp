@@ -54,8 +54,9 @@ void setTextColor(QWidget* widget, QPalette::ColorRole role, const QColor& color
 
 } // namespace
 
-LoginFrame::LoginFrame(QWidget* host, Session& session, RequestRunner& requests, const char* background)
-    : QWidget(host), m_session(session), m_requests(requests)
+LoginFrame::LoginFrame(QWidget* host, Session& session, ConfigStore& config, RequestRunner& requests,
+                       const char* background)
+    : QWidget(host), m_session(session), m_config(config), m_requests(requests)
 {
     setGeometry(QRect(QPoint(0, 0), kFrameSize));
     setFont(songFont(16));
@@ -237,11 +238,11 @@ void LoginFrame::finishSignIn(const std::function<void()>& save)
     emit signedIn();
 }
 
-void LoginFrame::fillFromSavedLogin(int userType, QLineEdit* email, QLineEdit* password,
+void LoginFrame::fillFromSavedLogin(AccountKind kind, QLineEdit* email, QLineEdit* password,
                                     QCheckBox* rememberPassword, QCheckBox* autoLogin)
 {
-    const SavedLogin info = ConfigStore().loadConfigInfo();
-    if (info.userType == userType) {
+    const SavedLogin info = m_config.loadConfigInfo();
+    if (info.accountKind == kind) {
         email->setText(info.userName);
         password->setText(info.password);
     }
@@ -267,7 +268,7 @@ bool LoginFrame::checkEmailAddress(QLineEdit* email)
     return false;
 }
 
-void LoginFrame::finishSignInSaving(const QString& userName, const QString& password, int userType,
+void LoginFrame::finishSignInSaving(const QString& userName, const QString& password, AccountKind kind,
                                     const QCheckBox* rememberPassword, const QCheckBox* autoLogin)
 {
     SavedLogin info;
@@ -275,8 +276,8 @@ void LoginFrame::finishSignInSaving(const QString& userName, const QString& pass
     info.password = password;
     info.rememberPass = rememberPassword->isChecked();
     info.autoLogin = autoLogin->isChecked();
-    info.userType = userType;
-    finishSignIn([&] { ConfigStore().saveConfigInfo(info); });
+    info.accountKind = kind;
+    finishSignIn([&] { m_config.saveConfigInfo(info); });
 }
 
 void LoginFrame::addResetAndBackButtons(const QList<QLineEdit*>& fields)

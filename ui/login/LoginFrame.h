@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/SavedLogin.h"
 #include "ui/skin/RequestRunner.h"
 
 #include <QList>
@@ -20,6 +21,7 @@ class QLineEdit;
 namespace quorvane {
 
 class CaptionLabel;
+class ConfigStore;
 class Session;
 class Image;
 class ImageButton;
@@ -61,7 +63,8 @@ protected:
     // A frame lies on `host`, signs in through `session` and runs its requests through `requests`
     // (the window's, so that one request at a time runs whichever frame is shown); `background`
     // names its picture.
-    LoginFrame(QWidget* host, Session& session, RequestRunner& requests, const char* background);
+    LoginFrame(QWidget* host, Session& session, ConfigStore& config, RequestRunner& requests,
+               const char* background);
 
     struct ErrorDisplay
     {
@@ -94,6 +97,7 @@ protected:
 
     // The session the frames sign in through.
     Session& session() const { return m_session; }
+    ConfigStore& config() const { return m_config; }
     // Starts a request to the server off the user-interface thread; `onAnswer` reads its outcome
     // here once it has arrived. The frame is disabled meanwhile, and a frame that is gone by then
     // hears nothing.
@@ -110,16 +114,16 @@ protected:
     // A login that cannot be stored is reported, but the user stays signed in.
     void finishSignIn(const std::function<void()>& save);
 
-    // What the frames that sign in share: the saved login of their kind (`userType`) fills the
+    // What the frames that sign in share: the saved login of their kind (`kind`) fills the
     // fields, the check boxes show the saved flags, and ticking "自动登录" ticks "记住密码" too.
-    void fillFromSavedLogin(int userType, QLineEdit* email, QLineEdit* password, QCheckBox* rememberPassword,
-                            QCheckBox* autoLogin);
+    void fillFromSavedLogin(AccountKind kind, QLineEdit* email, QLineEdit* password,
+                            QCheckBox* rememberPassword, QCheckBox* autoLogin);
     // The e-mail check of the microblog and registration frames, on the trimmed text: an empty or
     // invalid address is shown and takes the caret; false then.
     bool checkEmailAddress(QLineEdit* email);
     // Saves the login that has just signed in (the password whatever "记住密码" says: the two flags
     // only decide whether the next start signs in by itself) and reports the sign-in.
-    void finishSignInSaving(const QString& userName, const QString& password, int userType,
+    void finishSignInSaving(const QString& userName, const QString& password, AccountKind kind,
                             const QCheckBox* rememberPassword, const QCheckBox* autoLogin);
 
     // Destroys this frame once another has taken its place; the caret leaves with it.
@@ -130,6 +134,7 @@ private:
     Image* m_imgBg = nullptr;
 
     Session& m_session;
+    ConfigStore& m_config;
     RequestRunner& m_requests;
 
     QList<ErrorDisplay> m_errors;

@@ -37,8 +37,8 @@ const QColor kFrameHostColor(35, 83, 141);
 
 } // namespace
 
-LoginWindow::LoginWindow(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session),
+LoginWindow::LoginWindow(Session& session, ConfigStore& config, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_session(session), m_config(config),
       m_trayAvailable(&QSystemTrayIcon::isSystemTrayAvailable)
 {
     setObjectName(QStringLiteral("loginWindow"));
@@ -81,10 +81,10 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     connect(m_closeButton, &ImageButton::clicked, this, &LoginWindow::reject);
 
     // The window is not visible yet, so no frame places the caret here; FormShow does.
-    if (ConfigStore().getUserType() == 1)
-        adopt(new MicroblogLoginFrame(m_frameHost, m_session, *m_requestRunner));
+    if (m_config.getAccountKind() == AccountKind::Microblog)
+        adopt(new MicroblogLoginFrame(m_frameHost, m_session, m_config, *m_requestRunner));
     else
-        adopt(new AccountLoginFrame(m_frameHost, m_session, *m_requestRunner));
+        adopt(new AccountLoginFrame(m_frameHost, m_session, m_config, *m_requestRunner));
 
     updateRegion(this, kCornerEllipse);
 }
@@ -166,21 +166,21 @@ void LoginWindow::adopt(LoginFrame* frame)
 
 void LoginWindow::showAccountLoginFrame()
 {
-    auto* frame = new AccountLoginFrame(m_frameHost, m_session, *m_requestRunner);
+    auto* frame = new AccountLoginFrame(m_frameHost, m_session, m_config, *m_requestRunner);
     adopt(frame);
     frame->show();
 }
 
 void LoginWindow::showRegistrationFrame()
 {
-    auto* frame = new RegistrationFrame(m_frameHost, m_session, *m_requestRunner);
+    auto* frame = new RegistrationFrame(m_frameHost, m_session, m_config, *m_requestRunner);
     adopt(frame);
     frame->show();
 }
 
 void LoginWindow::showMicroblogLoginFrame()
 {
-    auto* frame = new MicroblogLoginFrame(m_frameHost, m_session, *m_requestRunner);
+    auto* frame = new MicroblogLoginFrame(m_frameHost, m_session, m_config, *m_requestRunner);
     adopt(frame);
     frame->show();
     frame->focusFirstEmpty();
@@ -213,7 +213,7 @@ void LoginWindow::onKeyPress()
     else if (auto* frame = qobject_cast<RegistrationFrame*>(m_currentFrame))
         frame->submitReg();
     else if (auto* frame = qobject_cast<MicroblogLoginFrame*>(m_currentFrame))
-        frame->submitSinaLogin();
+        frame->submitMicroblogLogin();
 }
 
 void LoginWindow::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 
 namespace quorvane {
 
+class ConfigStore;
 class DragImage;
 class LoginFrame;
 class Session;
@@ -29,7 +30,7 @@ class LoginWindow final : public QDialog
 
 public:
     // The frames sign in through `session`.
-    explicit LoginWindow(Session& session, QWidget* parent = nullptr);
+    LoginWindow(Session& session, ConfigStore& config, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     // Shows the window centred on the desktop and runs until it is done.
@@ -81,6 +82,7 @@ private:
     void adopt(LoginFrame* frame);
 
     Session& m_session;
+    ConfigStore& m_config;
 
     QPointer<QWidget> m_currentFrame;
     RequestRunner* m_requestRunner = nullptr;

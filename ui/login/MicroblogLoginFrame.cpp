@@ -20,12 +20,13 @@ const QColor kTextColor(60, 60, 60);
 
 } // namespace
 
-MicroblogLoginFrame::MicroblogLoginFrame(QWidget* host, Session& session, RequestRunner& requests)
-    : LoginFrame(host, session, requests, SkinPicture::SinaFrame)
+MicroblogLoginFrame::MicroblogLoginFrame(QWidget* host, Session& session, ConfigStore& config,
+                                         RequestRunner& requests)
+    : LoginFrame(host, session, config, requests, SkinPicture::MicroblogFrame)
 {
     setObjectName(QStringLiteral("frameSinaLogin"));
 
-    m_imgLogo = addPicture(QStringLiteral("imgLogo"), SkinPicture::SinaLogo, {21, 13});
+    m_imgLogo = addPicture(QStringLiteral("imgLogo"), SkinPicture::MicroblogLogo, {21, 13});
     m_labEmail = addLabel(QStringLiteral("labEmail"), QStringLiteral("E-mail："), arialFont(15), kTextColor,
                           {21, 70}, kArialAscent);
     m_edEmail = addEdit(QStringLiteral("edEmail"), {86, 65}, {195, 23}, false);
@@ -47,14 +48,14 @@ MicroblogLoginFrame::MicroblogLoginFrame(QWidget* host, Session& session, Reques
     m_labLogin = addCaption(QStringLiteral("labLogin"), QStringLiteral("微博登录"), m_imgLogin, {104, 209});
     addResetAndBackButtons({m_edEmail, m_edPassword});
 
-    connect(m_imgLogin, &ImageButton::clicked, this, &MicroblogLoginFrame::submitSinaLogin);
+    connect(m_imgLogin, &ImageButton::clicked, this, &MicroblogLoginFrame::submitMicroblogLogin);
 
-    fillFromSavedLogin(1, m_edEmail, m_edPassword, m_cbRemberPass, m_cbAutoLogin);
+    fillFromSavedLogin(AccountKind::Microblog, m_edEmail, m_edPassword, m_cbRemberPass, m_cbAutoLogin);
 }
 
 MicroblogLoginFrame::~MicroblogLoginFrame() = default;
 
-void MicroblogLoginFrame::submitSinaLogin()
+void MicroblogLoginFrame::submitMicroblogLogin()
 {
     if (requestRunning())
         return;
@@ -69,7 +70,7 @@ void MicroblogLoginFrame::submitSinaLogin()
     const QString userName = m_edEmail->text();
     const QString password = m_edPassword->text();
     Session& server = session();
-    startRequest([&server, userName, password] { return server.weiboLogin(userName, password); },
+    startRequest([&server, userName, password] { return server.microblogLogin(userName, password); },
                  [this, userName, password](const RequestOutcome<LoginReply>& outcome) {
                      // A failure goes on to the application's error display.
                      const LoginReply& reply = outcome.get();
@@ -77,7 +78,8 @@ void MicroblogLoginFrame::submitSinaLogin()
                          showEmailError(reply.msg);
                          return;
                      }
-                     finishSignInSaving(userName, password, 1, m_cbRemberPass, m_cbAutoLogin);
+                     finishSignInSaving(userName, password, AccountKind::Microblog, m_cbRemberPass,
+                                        m_cbAutoLogin);
                  });
 }
 

@@ -16,12 +16,12 @@ class MicroblogLoginFrame final : public LoginFrame
     Q_DISABLE_COPY_MOVE(MicroblogLoginFrame)
 
 public:
-    MicroblogLoginFrame(QWidget* host, Session& session, RequestRunner& requests);
+    MicroblogLoginFrame(QWidget* host, Session& session, ConfigStore& config, RequestRunner& requests);
     ~MicroblogLoginFrame() override;
 
     // Validates the fields and starts the sign-in; once it succeeds, saves the login as a microblog
     // login and ends the window with OK. A request that fails goes to the application's error display.
-    void submitSinaLogin();
+    void submitMicroblogLogin();
     // The caret goes into the e-mail field when it is empty, else into the password field.
     void focusFirstEmpty();
 

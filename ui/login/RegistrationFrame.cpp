@@ -19,8 +19,9 @@ const QColor kTextColor(60, 60, 60);
 
 } // namespace
 
-RegistrationFrame::RegistrationFrame(QWidget* host, Session& session, RequestRunner& requests)
-    : LoginFrame(host, session, requests, SkinPicture::RegFrame)
+RegistrationFrame::RegistrationFrame(QWidget* host, Session& session, ConfigStore& config,
+                                     RequestRunner& requests)
+    : LoginFrame(host, session, config, requests, SkinPicture::RegFrame)
 {
     setObjectName(QStringLiteral("frameReg"));
 
@@ -87,7 +88,7 @@ void RegistrationFrame::submitReg()
                          return;
                      }
                      // The new account becomes the saved login; the two check-box flags stay as they were.
-                     finishSignIn([&] { ConfigStore().saveAccount(userName, password, 0); });
+                     finishSignIn([&] { config().saveAccount(userName, password, AccountKind::Account); });
                  });
 }
 

@@ -16,7 +16,7 @@ class RegistrationFrame final : public LoginFrame
 
 public:
     // The window is visible whenever this frame is made, so the caret goes into the e-mail field.
-    RegistrationFrame(QWidget* host, Session& session, RequestRunner& requests);
+    RegistrationFrame(QWidget* host, Session& session, ConfigStore& config, RequestRunner& requests);
     ~RegistrationFrame() override;
 
     // Validates the fields and starts the registration; once it succeeds, saves the account as

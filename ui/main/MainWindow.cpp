@@ -88,10 +88,10 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption)
 
 } // namespace
 
-MainWindow::MainWindow(const Session& session, QWidget* parent)
+MainWindow::MainWindow(const Session& session, ConfigStore& config, QWidget* parent)
     : QWidget(parent,
               Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      m_session(session)
+      m_session(session), m_config(config)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -112,7 +112,7 @@ void MainWindow::publishHandle()
     if (!m_handlePublished || id == 0)
         return;
     try {
-        ConfigStore().setMainHandle(static_cast<qint64>(id));
+        m_config.setMainHandle(static_cast<qint64>(id));
     } catch (const Failure&) {
         // The id stored before stays; a second start then finds no window, as after a crash.
     }
@@ -126,10 +126,9 @@ void MainWindow::createChrome()
     createMenus();
     createTrayIcon();
 
-    const ConfigStore config;
     // A second start of the client finds this window through the stored id. The native window
     // comes after the start page's navigation has begun, which it would otherwise slow down.
-    config.setMainHandle(static_cast<qint64>(winId()));
+    m_config.setMainHandle(static_cast<qint64>(winId()));
     m_handlePublished = true;
 }
 
@@ -486,7 +485,7 @@ void MainWindow::onMinimizeClicked()
 
 void MainWindow::onCloseClicked()
 {
-    if (ConfigStore().getCloseOnExit()) {
+    if (m_config.getCloseOnExit()) {
         m_allowClose = true;
         close();
     } else {

@@ -20,6 +20,7 @@ class DragImage;
 class Image;
 class ImageButton;
 class PageRest;
+class ConfigStore;
 class Session;
 
 // The main window: a borderless window that shows the service's web application. It lives in
@@ -35,10 +36,10 @@ class MainWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    // Shows the user signed in to `session`, which must outlive the window. Made with its
+    // Shows the user signed in to `session`; `session` and `config` must outlive the window. Made with its
     // browser only, whose engine then starts; the title bar, menus and tray icon come with the
     // sign-in, so that a start page whose address is known early is requested before them.
-    explicit MainWindow(const Session& session, QWidget* parent = nullptr);
+    MainWindow(const Session& session, ConfigStore& config, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Sign-in has begun: the rest of the window and the tray icon are made, and unless a page is
@@ -153,6 +154,7 @@ private:
     void onNewWindow(const QString& url, bool& cancel);
 
     const Session& m_session;
+    ConfigStore& m_config;
     std::function<bool()> m_trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     bool m_loginStarted = false;
     // A page was asked for; the browser's own address changes only once the load has begun.

@@ -1,7 +1,6 @@
 #include "ui/share/SharePageUrl.h"
 
 #include "config/ShareHosts.h"
-#include "config/Util.h"
 #include "ui/web/ClientUrl.h"
 
 namespace quorvane {

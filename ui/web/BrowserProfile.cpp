@@ -1,6 +1,5 @@
 #include "ui/web/BrowserProfile.h"
 
-#include "config/ConfigStore.h"
 #include "platform/FolderMove.h"
 #include "platform/PrivateFiles.h"
 #include "ui/web/ClientUrlSchemeHandler.h"
@@ -77,11 +76,17 @@ QWebEngineScript clientUrlReportScript()
 
 QPointer<InitiatorWatch> g_initiatorWatch;
 
+QString& dataFolderOfRun()
+{
+    static QString folder;
+    return folder;
+}
+
 // The client's own data folder, where nobody but the user may enter; empty when there is none
 // the engine may keep anything in.
 QString clientDataFolder()
 {
-    const QString folder = ConfigStore().getConfigDir();
+    const QString folder = dataFolderOfRun();
     if (folder.isEmpty() || !ensurePrivateFolder(folder).isEmpty())
         return {};
     return folder;
@@ -134,6 +139,11 @@ void registerClientUrlScheme()
     // is not taken for a host name.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+void setBrowserDataFolder(const QString& folder)
+{
+    dataFolderOfRun() = folder;
 }
 
 QWebEngineProfile* browserProfile()

@@ -18,11 +18,16 @@ inline QByteArray clientUrlScheme()
 // is created; later calls do nothing.
 void registerClientUrlScheme();
 
+// The client's data folder ("quorvane" in the local application-data folder), in which the
+// browser profile keeps its files; set by the client before the first browserProfile(). Without
+// one the browser keeps nothing beyond the run.
+void setBrowserDataFolder(const QString& folder);
+
 // The one browser profile that every browser view of the client shares, created on first use:
-// cookies, cache and storage of its own in the folder "quorvane/browser" of the local
-// application-data folder, the engine's own files in "quorvane/QtWebEngine" (where an older
-// client's "Quorvane/QtWebEngine" moves once), and the handler of the client's scheme. Without a
-// data folder of the user's own it keeps nothing beyond the run.
+// cookies, cache and storage of its own in the folder "browser" of the client's data folder, the
+// engine's own files in "QtWebEngine" there (where an older client's "Quorvane/QtWebEngine" moves
+// once), and the handler of the client's scheme. Without a data folder of the user's own it keeps
+// nothing beyond the run.
 QWebEngineProfile* browserProfile();
 
 // The prefix of the console line by which a frame of any page reports that its document has

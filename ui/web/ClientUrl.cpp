@@ -1,9 +1,8 @@
 #include "ui/web/ClientUrl.h"
 
-#include "config/ConfigStore.h"
-#include "config/Util.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Shell.h"
+#include "ui/web/PageOrigin.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -68,8 +67,7 @@ void notificationWindowAction(const QString& action, const NameValueList& items,
 {
     if (action == QLatin1String("show")) {
         // The page names a path below the application root, used as it stands.
-        const QString target =
-            ConfigStore().getAppUrl() + QLatin1Char('/') + items.value(QStringLiteral("url"));
+        const QString target = applicationUrl() + QLatin1Char('/') + items.value(QStringLiteral("url"));
         if (actions.show)
             actions.show(target);
     } else if (action == QLatin1String("open")) {
@@ -186,6 +184,30 @@ bool handleClientUrl(const QString& url, ClientUrlListener listener, const Clien
     else
         notificationWindowAction(action, items, actions);
     return true;
+}
+
+NameValueList parseUrlQuery(const QString& url)
+{
+    const qsizetype question = url.indexOf(QLatin1Char('?'));
+    QString query = url.mid(question + 1);
+    return NameValueList::fromCommaText(query.replace(QLatin1Char('&'), QLatin1Char(',')));
+}
+
+NameValueList parseClientUrl(const QString& url)
+{
+    static const QString prefix = QStringLiteral("vemtraclient://");
+    QString action;
+    QString query;
+    if (url.startsWith(prefix)) {
+        // The action and query pass through the ANSI code page, as the pages expect.
+        const QString rest = fromAnsi(toAnsi(url.mid(prefix.size())));
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        action = slash >= 0 ? rest.left(slash) : rest;
+        const qsizetype question = rest.indexOf(QLatin1Char('?'));
+        if (question >= 0)
+            query = rest.mid(question + 1).replace(QLatin1Char('&'), QLatin1Char(','));
+    }
+    return NameValueList::fromCommaText(QStringLiteral("actionName=") + action + QLatin1Char(',') + query);
 }
 
 } // namespace quorvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/NameValueList.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -61,5 +63,12 @@ bool openClientUrlTarget(const QString& target);
 // action name (letter case included) is one the listener knows, and returns true: the caller
 // cancels the navigation, whatever the action was. The window's own actions go to `actions`.
 bool handleClientUrl(const QString& url, ClientUrlListener listener, const ClientUrlActions& actions = {});
+
+// The query of a URL (the text after the first "?", or the whole URL) as name=value entries.
+NameValueList parseUrlQuery(const QString& url);
+
+// A "vemtraclient://action/?a=1&b=2" URL as the entries actionName=action, a=1, b=2.
+// Nothing is percent-decoded.
+NameValueList parseClientUrl(const QString& url);
 
 } // namespace quorvane

@@ -1,6 +1,5 @@
 #include "ui/web/PageOrigin.h"
 
-#include "config/ConfigStore.h"
 #include "config/ShareHosts.h"
 
 namespace quorvane {
@@ -18,11 +17,28 @@ bool isWeb(const QUrl& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+// Pages and their windows live on the user-interface thread only.
+QString& applicationUrlOfRun()
+{
+    static QString url;
+    return url;
+}
+
 } // namespace
+
+void setApplicationUrl(const QString& url)
+{
+    applicationUrlOfRun() = url;
+}
+
+QString applicationUrl()
+{
+    return applicationUrlOfRun();
+}
 
 bool isApplicationOrigin(const QUrl& url)
 {
-    const QUrl app(ConfigStore().getAppUrl());
+    const QUrl app(applicationUrl());
     return isWeb(url) && isWeb(app) && url.scheme().compare(app.scheme(), Qt::CaseInsensitive) == 0 &&
            url.host().compare(app.host(), Qt::CaseInsensitive) == 0 && portOf(url) == portOf(app);
 }

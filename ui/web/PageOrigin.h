@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 namespace quorvane {
@@ -7,7 +8,12 @@ namespace quorvane {
 // Pages of the application server are the client's own; every other page (a third-party frame,
 // a site a link led to) is a stranger that may not drive the client's actions or its dialogs.
 
-// Whether `url` has the origin (scheme, host and port) of the configured application server.
+// The application server of this run (root and context, as configured), set by the client before
+// its first page loads; tests set their own.
+void setApplicationUrl(const QString& url);
+QString applicationUrl();
+
+// Whether `url` has the origin (scheme, host and port) of the application server.
 bool isApplicationOrigin(const QUrl& url);
 
 // Where a page's request for a new window goes.

@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<AboutDialog> open()
     {
-        auto about = std::make_unique<AboutDialog>();
+        auto about = std::make_unique<AboutDialog>(config());
         EXPECT_TRUE(showAndActivate(*about));
         return about;
     }
@@ -127,17 +127,17 @@ TEST_F(AboutDialogTest, NumbersAreFixedWhateverTheConfiguration)
 {
     writeRawIni("app_root=http://a\r\ncontext_root=\r\ndown_url=http://b\r\nsleep=5\r\ninterval=3\r\n");
     EXPECT_EQ(
-        diagnosticsText(),
+        diagnosticsText(config()),
         QStringLiteral("appUrl:http://a\r\ndownUrl:http://b\r\n休眠时间:120000\r\n下载间隔倍数:10\r\n"));
 }
 
 TEST_F(AboutDialogTest, ABuildWithoutAnUpdateKeySaysSo)
 {
     writeRawIni("app_root=http://a\r\ncontext_root=\r\ndown_url=http://b\r\n");
-    EXPECT_EQ(diagnosticsText(QString()),
+    EXPECT_EQ(diagnosticsText(config(), QString()),
               QStringLiteral("appUrl:http://a\r\ndownUrl:http://b\r\n休眠时间:120000\r\n下载间隔倍数:10\r\n"
                              "自动升级:未内置升级密钥，不会自动升级\r\n"));
-    EXPECT_FALSE(diagnosticsText(QStringLiteral("RWQ...")).contains(QStringLiteral("自动升级")));
+    EXPECT_FALSE(diagnosticsText(config(), QStringLiteral("RWQ...")).contains(QStringLiteral("自动升级")));
 }
 
 TEST_F(AboutDialogTest, APackagedBuildLeavesUpdatesToThePackageManager)
@@ -146,8 +146,8 @@ TEST_F(AboutDialogTest, APackagedBuildLeavesUpdatesToThePackageManager)
     const QString expected =
         QStringLiteral("appUrl:http://a\r\ndownUrl:http://b\r\n休眠时间:120000\r\n下载间隔倍数:10\r\n"
                        "自动升级:由系统的软件包管理器更新\r\n");
-    EXPECT_EQ(diagnosticsText(QStringLiteral("RWQ..."), true), expected);
-    EXPECT_EQ(diagnosticsText(QString(), true), expected);
+    EXPECT_EQ(diagnosticsText(config(), QStringLiteral("RWQ..."), true), expected);
+    EXPECT_EQ(diagnosticsText(config(), QString(), true), expected);
 }
 
 TEST_F(AboutDialogTest, EnterAndEscapeEndWithOk)
@@ -175,13 +175,13 @@ TEST_F(AboutDialogTest, ShownModallyAndDestroyedAfterwards)
             return;
         }
         // A second menu command while it is open only brings it to the front.
-        showAboutWindow(nullptr);
+        showAboutWindow(config(), nullptr);
         secondCommandStacked = QApplication::activeModalWidget() != seen;
         type(*seen, kAccessWord);
         child<QPushButton>(seen, "btnOk")->click();
         ran = true;
     });
-    showAboutWindow(nullptr);
+    showAboutWindow(config(), nullptr);
     processEvents();
     EXPECT_TRUE(ran);
     EXPECT_FALSE(secondCommandStacked);

@@ -45,7 +45,7 @@ protected:
 
     ChangePasswordDialog* open()
     {
-        showChangePasswordWindow(m_session, nullptr);
+        showChangePasswordWindow(m_session, config(), nullptr);
         EXPECT_TRUE(findOpenWindow<ChangePasswordDialog>());
         if (findOpenWindow<ChangePasswordDialog>()) {
             EXPECT_TRUE(showAndActivate(*findOpenWindow<ChangePasswordDialog>()));
@@ -68,8 +68,8 @@ protected:
         info.password = QStringLiteral("old-secret");
         info.rememberPass = rememberPass;
         info.autoLogin = true;
-        info.userType = 0;
-        ConfigStore().saveConfigInfo(info);
+        info.accountKind = AccountKind::Account;
+        config().saveConfigInfo(info);
     }
 
     // The server answers in code page 936.
@@ -195,12 +195,12 @@ TEST_F(ChangePasswordDialogTest, SuccessWithRememberedPasswordStoresTheNewOne)
     EXPECT_FALSE(findOpenWindow<ChangePasswordDialog>());
     EXPECT_FALSE(alive);
 
-    const SavedLogin saved = ConfigStore().loadConfigInfo();
+    const SavedLogin saved = ConfigStore(m_profile.dataFolder()).loadConfigInfo();
     EXPECT_EQ(saved.userName, QStringLiteral("user@example.com"));
     EXPECT_EQ(saved.password, QStringLiteral("n&w #1"));
     EXPECT_TRUE(saved.rememberPass);
     EXPECT_TRUE(saved.autoLogin);
-    EXPECT_EQ(saved.userType, 0);
+    EXPECT_EQ(saved.accountKind, AccountKind::Account);
     EXPECT_NE(iniValue("passwd"), QStringLiteral("n&w #1")) << "stored scrambled";
 }
 
@@ -219,7 +219,7 @@ TEST_F(ChangePasswordDialogTest, SuccessWithoutRememberedPasswordStoresNothing)
     EXPECT_EQ(MessageBox::takeShown().size(), 1);
     EXPECT_FALSE(findOpenWindow<ChangePasswordDialog>());
     EXPECT_EQ(iniValue("passwd"), before);
-    EXPECT_EQ(ConfigStore().loadConfigInfo().password, QStringLiteral("old-secret"));
+    EXPECT_EQ(ConfigStore(m_profile.dataFolder()).loadConfigInfo().password, QStringLiteral("old-secret"));
 }
 
 TEST_F(ChangePasswordDialogTest, RefusalKeepsTheWindowAsItWas)
@@ -308,13 +308,13 @@ TEST_F(ChangePasswordDialogTest, AWaitingChangeDisablesTheFieldsAndFinishesAfter
             return !alive;
         },
         2000));
-    EXPECT_EQ(ConfigStore().loadConfigInfo().password, QStringLiteral("old-secret"));
+    EXPECT_EQ(ConfigStore(m_profile.dataFolder()).loadConfigInfo().password, QStringLiteral("old-secret"));
 
     release = true;
     EXPECT_TRUE(waitForWindowRequests());
     processEvents();
     EXPECT_EQ(m_server.requests().size(), 1);
-    EXPECT_EQ(ConfigStore().loadConfigInfo().password, QStringLiteral("brand-new"));
+    EXPECT_EQ(ConfigStore(m_profile.dataFolder()).loadConfigInfo().password, QStringLiteral("brand-new"));
     EXPECT_EQ(MessageBox::takeShown().size(), 0);
     EXPECT_EQ(takeEscapedFailures(), QStringList());
 }
@@ -323,8 +323,7 @@ TEST_F(ChangePasswordDialogTest, SavedLoginThatCannotBeWrittenIsReportedAfterThe
 {
     saveLogin(true);
     answer("<code>0</code>");
-    // The addresses are read once per run; then the file becomes a folder nothing can replace.
-    ConfigStore().getAppUrl();
+    // The file becomes a folder nothing can replace.
     QFile::remove(m_profile.configFile());
     ASSERT_TRUE(QDir().mkpath(m_profile.configFile() + QStringLiteral("/blocked")));
 
@@ -371,7 +370,7 @@ TEST_F(ChangePasswordDialogTest, OpeningTwiceGivesOneWindow)
     child<QLineEdit>(first, "edtOldPassword")->setText(QStringLiteral("typed"));
     QWidget other;
     ASSERT_TRUE(showAndActivate(other));
-    showChangePasswordWindow(m_session, nullptr);
+    showChangePasswordWindow(m_session, config(), nullptr);
     EXPECT_EQ(findOpenWindow<ChangePasswordDialog>(), first);
     EXPECT_EQ(child<QLineEdit>(first, "edtOldPassword")->text(), QStringLiteral("typed"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(first, 10000));
@@ -382,7 +381,7 @@ TEST_F(ChangePasswordDialogTest, CentredOverItsOwner)
     QWidget owner;
     owner.setGeometry(100, 120, 700, 500);
     ASSERT_TRUE(showAndActivate(owner));
-    showChangePasswordWindow(m_session, &owner);
+    showChangePasswordWindow(m_session, config(), &owner);
     ASSERT_TRUE(findOpenWindow<ChangePasswordDialog>());
     EXPECT_EQ(findOpenWindow<ChangePasswordDialog>()->parentWidget(), &owner);
     EXPECT_TRUE(findOpenWindow<ChangePasswordDialog>()->isWindow());

@@ -36,14 +36,14 @@ protected:
 
 TEST_F(DialogScreenshotTest, EveryWindowShowsOnTheScreen)
 {
-    showSettingWindow(nullptr);
+    showSettingWindow(config(), nullptr);
     ASSERT_TRUE(findOpenWindow<SettingsDialog>());
     child<QCheckBox>(findOpenWindow<SettingsDialog>(), "cbAutoLogin")->setChecked(true);
     ASSERT_TRUE(showAndActivate(*findOpenWindow<SettingsDialog>()));
     saveScreenshot(*findOpenWindow<SettingsDialog>(), QStringLiteral("setting"));
     delete findOpenWindow<SettingsDialog>();
 
-    showChangePasswordWindow(m_session, nullptr);
+    showChangePasswordWindow(m_session, config(), nullptr);
     ASSERT_TRUE(findOpenWindow<ChangePasswordDialog>());
     child<QLineEdit>(findOpenWindow<ChangePasswordDialog>(), "edtOldPassword")
         ->setText(QStringLiteral("secret"));
@@ -51,7 +51,7 @@ TEST_F(DialogScreenshotTest, EveryWindowShowsOnTheScreen)
     saveScreenshot(*findOpenWindow<ChangePasswordDialog>(), QStringLiteral("change-password"));
     delete findOpenWindow<ChangePasswordDialog>();
 
-    auto about = std::make_unique<AboutDialog>();
+    auto about = std::make_unique<AboutDialog>(config());
     ASSERT_TRUE(showAndActivate(*about));
     saveScreenshot(*about, QStringLiteral("about"));
     about.reset();

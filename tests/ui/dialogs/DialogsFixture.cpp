@@ -4,6 +4,7 @@
 #include "config/ConfigStore.h"
 #include "platform/PrivateProfile.h"
 #include "ui/skin/MessageBox.h"
+#include "ui/web/PageOrigin.h"
 
 namespace quorvane {
 
@@ -35,7 +36,9 @@ void DialogsFixture::writeIni(const QByteArray& lines)
 void DialogsFixture::writeRawIni(const QByteArray& lines)
 {
     TempProfile::writeFile(m_profile.configFile(), "[Common]\r\n" + lines);
-    ConfigStore::forgetCachedAddresses();
+    m_config.emplace(m_profile.dataFolder());
+    // What the client tells its web views.
+    setApplicationUrl(m_config->getAppUrl());
 }
 
 void DialogsFixture::signIn(const QString& userName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigStore.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
@@ -7,6 +8,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace quorvane {
@@ -23,8 +25,10 @@ protected:
     QString iniValue(const char* key) const;
     // Writes quorvane.ini anew: the application server's address, then `lines`.
     void writeIni(const QByteArray& lines);
-    // Writes quorvane.ini anew with nothing but `lines`.
+    // Writes quorvane.ini anew with nothing but `lines`, and reads it as a new run would: the
+    // configuration of the windows opened from now on.
     void writeRawIni(const QByteArray& lines);
+    ConfigStore& config() { return *m_config; }
 
     // Signs the session in as `userName` with the token "T0KEN".
     void signIn(const QString& userName);
@@ -34,7 +38,11 @@ protected:
 
     TempProfile m_profile;
     LoopbackServer m_server;
-    Session m_session{HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
+    Session m_session{m_server.url() + QStringLiteral("/quorvane2"),
+                      HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
+
+private:
+    std::optional<ConfigStore> m_config;
 };
 
 } // namespace quorvane

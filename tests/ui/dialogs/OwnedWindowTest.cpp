@@ -24,7 +24,7 @@ TEST_F(OwnedWindowTest, ThePasswordWindowIsTransientForItsOwner)
     owner.resize(600, 400);
     ASSERT_TRUE(showAndActivate(owner));
 
-    showChangePasswordWindow(m_session, &owner);
+    showChangePasswordWindow(m_session, config(), &owner);
     ChangePasswordDialog* window = findOpenWindow<ChangePasswordDialog>();
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 20000));

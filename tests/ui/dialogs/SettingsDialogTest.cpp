@@ -32,7 +32,7 @@ protected:
     // Opens the window as the menus do and waits until it can take keys.
     SettingsDialog* open()
     {
-        showSettingWindow(nullptr);
+        showSettingWindow(config(), nullptr);
         EXPECT_TRUE(findOpenWindow<SettingsDialog>());
         if (findOpenWindow<SettingsDialog>()) {
             EXPECT_TRUE(showAndActivate(*findOpenWindow<SettingsDialog>()));
@@ -112,7 +112,7 @@ TEST_F(SettingsDialogTest, OpeningTwiceGivesOneWindowBroughtToTheFront)
     ASSERT_TRUE(first);
     QWidget other;
     ASSERT_TRUE(showAndActivate(other));
-    showSettingWindow(nullptr);
+    showSettingWindow(config(), nullptr);
     EXPECT_EQ(findOpenWindow<SettingsDialog>(), first);
     EXPECT_EQ(openWindows(), 1);
     EXPECT_TRUE(QTest::qWaitForWindowActive(first, 10000));
@@ -130,7 +130,7 @@ TEST_F(SettingsDialogTest, NothingStoredOpensUnticked)
 TEST_F(SettingsDialogTest, OpensWithTheStoredValues)
 {
     writeIni("auto_login=1\r\nclose_on_exit=1\r\n");
-    ASSERT_TRUE(ConfigStore().setAutoRun(true));
+    ASSERT_TRUE(ConfigStore(m_profile.dataFolder()).setAutoRun(true));
     SettingsDialog* window = open();
     ASSERT_TRUE(window);
     EXPECT_TRUE(child<QCheckBox>(window, "cbAutoRun")->isChecked());
@@ -184,7 +184,7 @@ TEST_F(SettingsDialogTest, SaveWritesAllThree)
         EXPECT_EQ(iniValue("auto_login"), c.autoLogin ? QStringLiteral("1") : QStringLiteral("0")) << row;
         EXPECT_EQ(iniValue("close_on_exit"), c.closeOnExit ? QStringLiteral("1") : QStringLiteral("0"))
             << row;
-        EXPECT_EQ(ConfigStore().isAutoRun(), c.autoRun) << row;
+        EXPECT_EQ(ConfigStore(m_profile.dataFolder()).isAutoRun(), c.autoRun) << row;
         EXPECT_EQ(QFile::exists(m_profile.autostartFile()), c.autoRun) << row;
     }
     EXPECT_EQ(MessageBox::takeShown().size(), 0);

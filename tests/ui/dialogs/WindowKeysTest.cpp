@@ -135,19 +135,19 @@ protected:
     {
         QWidget* window = nullptr;
         if (which == QLatin1String("login")) {
-            m_login = std::make_unique<LoginWindow>(m_session);
+            m_login = std::make_unique<LoginWindow>(m_session, config());
             window = m_login.get();
         } else if (which == QLatin1String("settings")) {
-            showSettingWindow(nullptr);
+            showSettingWindow(config(), nullptr);
             window = findOpenWindow<SettingsDialog>();
         } else if (which == QLatin1String("password")) {
-            showChangePasswordWindow(m_session, nullptr);
+            showChangePasswordWindow(m_session, config(), nullptr);
             window = findOpenWindow<ChangePasswordDialog>();
         } else if (which == QLatin1String("feedback")) {
             showFeedbackWindow(m_session, nullptr);
             window = findOpenWindow<FeedbackWindow>();
         } else if (which == QLatin1String("about")) {
-            m_about = std::make_unique<AboutDialog>();
+            m_about = std::make_unique<AboutDialog>(config());
             window = m_about.get();
         }
         if (!window || !showAndActivate(*window)) {

@@ -82,7 +82,7 @@ TEST_F(LoginAccessibilityTest, EveryButtonIsANamedPushButtonAndTabVisitsTheFrame
 
 TEST_F(LoginAccessibilityTest, SpaceAndEnterPressTheButtonThatHasTheFocus)
 {
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     const auto window = openWindow();
     auto* frame = qobject_cast<AccountLoginFrame*>(window->currentFrame());
     ASSERT_NE(frame, nullptr);

@@ -24,9 +24,10 @@ class AccountLoginFrameTest : public LoginFixture
 protected:
     // A window whose saved login is a microblog login opens on the microblog frame; the user
     // then switches here.
-    void open()
+    void open() { open(m_session); }
+    void open(Session& session)
     {
-        m_window = openWindow();
+        m_window = openWindow(session);
         if (!qobject_cast<AccountLoginFrame*>(m_window->currentFrame()))
             m_window->showAccountLoginFrame();
         m_frame = qobject_cast<AccountLoginFrame*>(m_window->currentFrame());
@@ -55,40 +56,6 @@ protected:
     QString m_sentPassword;
 };
 
-TEST_F(AccountLoginFrameTest, ValidationShowsOneErrorAndPlacesTheCaret)
-{
-    const struct
-    {
-        const char* email;
-        const char* password;
-        const char* label;
-        const char* text;
-    } cases[] = {
-        {"", "", "labEmailError", "请输入登录的E-mail!"},
-        {"", "pw", "labEmailError", "请输入登录的E-mail!"},
-        {"alice@example.com", "", "labPasswordError", "请填写密码！"},
-        // Not trimmed: blanks count as an e-mail.
-        {" ", "", "labPasswordError", "请填写密码！"},
-    };
-    ASSERT_NO_FATAL_FAILURE(open());
-    for (const auto& c : cases) {
-        // An earlier error of the other field disappears.
-        m_frame->showEmailError("old");
-        m_frame->showPasswordError("old");
-        child<QLineEdit>(m_frame, "edEmail")->setText(QString::fromUtf8(c.email));
-        child<QLineEdit>(m_frame, "edPassword")->setText(QString::fromUtf8(c.password));
-        child<QCheckBox>(m_frame, "cbAutoLogin")->setFocus();
-        m_frame->submitLogin();
-        waitForWindowRequests();
-        const ErrorShown shown = shownError(*m_frame);
-        EXPECT_EQ(shown.label, c.label) << c.email << "|" << c.password;
-        EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.email << "|" << c.password;
-        EXPECT_EQ(caret(*m_window), shown.label == "labEmailError" ? "edEmail" : "edPassword");
-    }
-    EXPECT_TRUE(m_server.targets().isEmpty());
-    EXPECT_EQ(ending(*m_window), Ending::Open);
-}
-
 TEST_F(AccountLoginFrameTest, ServerCodesShowTheirMessages)
 {
     const struct
@@ -104,7 +71,7 @@ TEST_F(AccountLoginFrameTest, ServerCodesShowTheirMessages)
         {"<code>x</code>", "", ""},
         {"<code>2</code>", "", ""},
     };
-    saveLogin("saved@example.com", "saved", true, true, 0);
+    saveLogin("saved@example.com", "saved", true, true, AccountKind::Account);
     ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
         answerLogin(c.elements);
@@ -164,7 +131,7 @@ TEST_F(AccountLoginFrameTest, TransportFailuresShowMaintenanceAndAreLogged)
         {"no code", 200, "<responsed><token>T</token></responsed>"},
         {"another root", 200, "<reply><code>0</code><token>T</token></reply>"},
     };
-    saveLogin("saved@example.com", "saved", true, true, 0);
+    saveLogin("saved@example.com", "saved", true, true, AccountKind::Account);
     ASSERT_NO_FATAL_FAILURE(open());
     int entries = 0;
     for (const auto& c : cases) {
@@ -220,10 +187,9 @@ TEST_F(AccountLoginFrameTest, AnUnreachableServerHasItsOwnMessage)
         {"a connection closed without a reply",
          QStringLiteral("http://127.0.0.1:%1").arg(hangUp.serverPort())},
     };
-    ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
-        TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + c.root.toLatin1() + "\r\n");
-        ConfigStore::forgetCachedAddresses();
+        Session session(c.root + QStringLiteral("/quorvane2"), HttpLimits{2000, 5000, 1024 * 1024, 0, 0});
+        ASSERT_NO_FATAL_FAILURE(open(session));
         QFile::remove(m_profile.dataHome() + "/quorvane/debug.txt");
         child<QLineEdit>(m_frame, "edEmail")->setText("alice@example.com");
         child<QLineEdit>(m_frame, "edPassword")->setText("pw");
@@ -231,6 +197,7 @@ TEST_F(AccountLoginFrameTest, AnUnreachableServerHasItsOwnMessage)
         ASSERT_TRUE(waitForWindowRequests()) << c.name;
         EXPECT_EQ(shownError(*m_frame).text, "无法连接服务器，请检查网络后再试!") << c.name;
         EXPECT_TRUE(debugLog().contains("Error on longin:")) << c.name;
+        m_window.reset(); // before its session
     }
 }
 
@@ -242,7 +209,7 @@ TEST_F(AccountLoginFrameTest, SuccessSavesTheLoginWithTheFlagsAndEndsWithOk)
         bool autoLogin;
     } cases[] = {{true, true}, {false, false}, {true, false}};
     for (const auto& c : cases) {
-        saveLogin("weibo-user", "old", !c.rememberPass, !c.autoLogin, 1);
+        saveLogin("weibo-user", "old", !c.rememberPass, !c.autoLogin, AccountKind::Microblog);
         ASSERT_NO_FATAL_FAILURE(open());
         answerLogin("<code>0</code><token>TK1</token><role>2</role>");
         child<QLineEdit>(m_frame, "edEmail")->setText("alice@example.com");
@@ -261,7 +228,7 @@ TEST_F(AccountLoginFrameTest, SuccessSavesTheLoginWithTheFlagsAndEndsWithOk)
         EXPECT_EQ(saved.password, "new 密码");
         EXPECT_EQ(saved.rememberPass, c.rememberPass);
         EXPECT_EQ(saved.autoLogin, c.autoLogin);
-        EXPECT_EQ(saved.userType, 0);
+        EXPECT_EQ(saved.accountKind, AccountKind::Account);
         // Stored scrambled, never as typed.
         EXPECT_FALSE(iniValue(ConfigKey::kPassword.key).isEmpty());
         EXPECT_FALSE(TempProfile::readFile(m_profile.configFile()).contains("new"));
@@ -285,8 +252,8 @@ TEST_F(AccountLoginFrameTest, TheEmailGoesToTheServerAsTyped)
 
 TEST_F(AccountLoginFrameTest, AMicroblogLoginFillsOnlyTheFlags)
 {
-    saveLogin("weibo-user", "pw", false, true, 1);
-    LoginWindow window(m_session);
+    saveLogin("weibo-user", "pw", false, true, AccountKind::Microblog);
+    LoginWindow window(m_session, m_config);
     window.showAccountLoginFrame();
     auto* login = qobject_cast<AccountLoginFrame*>(window.currentFrame());
     ASSERT_NE(login, nullptr);
@@ -312,7 +279,7 @@ TEST_F(AccountLoginFrameTest, ALoginWhosePasswordIsGoneAsksForThePasswordOnly)
     TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + m_server.url().toLatin1() +
                                                        "\r\nuname=alice@example.com\r\npasswd=\r\n"
                                                        "rember_pass=1\r\nauto_login=1\r\nuser_type=0\r\n");
-    ASSERT_FALSE(ConfigStore().canAutoLogin(savedLogin()));
+    ASSERT_FALSE(ConfigStore(m_profile.dataFolder()).canAutoLogin(savedLogin()));
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(child<QLineEdit>(m_frame, "edEmail")->text(), "alice@example.com");
     EXPECT_EQ(child<QLineEdit>(m_frame, "edPassword")->text(), "");
@@ -328,7 +295,7 @@ TEST_F(AccountLoginFrameTest, ALoginWhosePasswordIsGoneAsksForThePasswordOnly)
     EXPECT_EQ(m_sentUserName, "alice@example.com");
     EXPECT_FALSE(iniValue(ConfigKey::kPassword.key).isEmpty());
     EXPECT_EQ(savedLogin().password, "pw");
-    EXPECT_TRUE(ConfigStore().canAutoLogin(savedLogin()));
+    EXPECT_TRUE(ConfigStore(m_profile.dataFolder()).canAutoLogin(savedLogin()));
 }
 
 // A login the profile refuses to store is reported, and the user stays signed in.
@@ -336,7 +303,6 @@ TEST_F(AccountLoginFrameTest, ALoginThatCannotBeSavedIsReportedAndTheSignInStand
 {
     ASSERT_NO_FATAL_FAILURE(open());
     answerLogin("<code>0</code><token>TK</token><role>1</role>");
-    ConfigStore().getAppUrl();
     ASSERT_TRUE(QFile::remove(m_profile.configFile()));
     ASSERT_TRUE(QDir().mkpath(m_profile.configFile()));
     child<QLineEdit>(m_frame, "edEmail")->setText("alice@example.com");

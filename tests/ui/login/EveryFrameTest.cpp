@@ -24,7 +24,7 @@ struct FrameRow
 {
     const char* name;
     void (LoginWindow::*show)();
-    int userType;          // of a saved login that fills this frame
+    AccountKind kind;      // of a saved login that fills this frame
     const char* operation; // the server operation the frame submits
     void (*submit)(LoginFrame& frame);
     const char* submitButton;
@@ -36,7 +36,7 @@ struct FrameRow
 
 const FrameRow kAccount = {"Account",
                            &LoginWindow::showAccountLoginFrame,
-                           0,
+                           AccountKind::Account,
                            "userLogin",
                            [](LoginFrame& frame) { static_cast<AccountLoginFrame&>(frame).submitLogin(); },
                            "imgLogin",
@@ -47,9 +47,9 @@ const FrameRow kAccount = {"Account",
 const FrameRow kMicroblog = {
     "Microblog",
     &LoginWindow::showMicroblogLoginFrame,
-    1,
+    AccountKind::Microblog,
     "weiboLogin",
-    [](LoginFrame& frame) { static_cast<MicroblogLoginFrame&>(frame).submitSinaLogin(); },
+    [](LoginFrame& frame) { static_cast<MicroblogLoginFrame&>(frame).submitMicroblogLogin(); },
     "imgLogin",
     "labLogin",
     {"edEmail", "edPassword"},
@@ -57,7 +57,7 @@ const FrameRow kMicroblog = {
     false};
 const FrameRow kRegistration = {"Registration",
                                 &LoginWindow::showRegistrationFrame,
-                                0,
+                                AccountKind::Account,
                                 "userRegister",
                                 [](LoginFrame& frame) { static_cast<RegistrationFrame&>(frame).submitReg(); },
                                 "imgReg",
@@ -111,7 +111,7 @@ TEST_P(EveryFrame, ButtonAndCaptionSubmit)
 // Reset empties every field; the error shown stays.
 TEST_P(EveryFrame, ResetClearsTheFields)
 {
-    saveLogin("alice@example.com", "pw", true, true, GetParam().userType);
+    saveLogin("alice@example.com", "pw", true, true, GetParam().kind);
     ASSERT_NO_FATAL_FAILURE(open());
     for (const char* trigger : {"imgReset", "labReset"}) {
         for (const char* edit : GetParam().edits)
@@ -132,7 +132,7 @@ using FrameWithLoginBoxes = FrameTest;
 
 TEST_P(FrameWithLoginBoxes, CheckingAutoLoginChecksRememberPassword)
 {
-    saveLogin("alice@example.com", "pw", false, false, GetParam().userType);
+    saveLogin("alice@example.com", "pw", false, false, GetParam().kind);
     ASSERT_NO_FATAL_FAILURE(open());
     auto* remember = child<QCheckBox>(m_frame, "cbRemberPass");
     auto* autoLogin = child<QCheckBox>(m_frame, "cbAutoLogin");
@@ -152,13 +152,74 @@ TEST_P(FrameWithLoginBoxes, CheckingAutoLoginChecksRememberPassword)
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameWithLoginBoxes, ::testing::Values(kAccount, kMicroblog), rowName);
 
+// The checks of the two sign-in frames before anything goes to the server. The account frame
+// checks only that the e-mail is not empty, as typed; the microblog frame trims blanks, tabs and
+// line ends and checks the address as well.
+struct ValidationRow
+{
+    const char* name;
+    const FrameRow* frame;
+    const char* email;
+    const char* password;
+    const char* errorLabel; // the one error shown; the caret goes to its field
+    const char* errorText;
+};
+
+const ValidationRow kValidationRows[] = {
+    {"AccountBothEmpty", &kAccount, "", "", "labEmailError", "请输入登录的E-mail!"},
+    {"AccountEmailEmpty", &kAccount, "", "pw", "labEmailError", "请输入登录的E-mail!"},
+    {"AccountPasswordEmpty", &kAccount, "alice@example.com", "", "labPasswordError", "请填写密码！"},
+    // Not trimmed: blanks count as an e-mail.
+    {"AccountBlankEmail", &kAccount, " ", "", "labPasswordError", "请填写密码！"},
+    {"MicroblogBothEmpty", &kMicroblog, "", "", "labEmailError", "请输入注册的E-mail!"},
+    {"MicroblogBlankEmail", &kMicroblog, "  \t ", "pw", "labEmailError", "请输入注册的E-mail!"},
+    {"MicroblogInvalidEmail", &kMicroblog, "  a b  ", "pw", "labEmailError", "请输入有效的E-mail!"},
+    {"MicroblogInvalidEmailFirst", &kMicroblog, "a b", "", "labEmailError", "请输入有效的E-mail!"},
+    {"MicroblogPasswordEmpty", &kMicroblog, "user", "", "labPasswordError", "请填写密码!"},
+    // Tabs and line ends at the ends are trimmed away, so this address is valid.
+    {"MicroblogTrimmedEmail", &kMicroblog, "\tuser\r\n", "", "labPasswordError", "请填写密码!"},
+};
+
+class FrameValidation : public LoginFixture, public ::testing::WithParamInterface<ValidationRow>
+{
+};
+
+TEST_P(FrameValidation, ShowsOneErrorPlacesTheCaretAndSendsNothing)
+{
+    const ValidationRow& row = GetParam();
+    const std::unique_ptr<LoginWindow> window = openWindow();
+    (window.get()->*row.frame->show)();
+    processEvents();
+    auto* frame = qobject_cast<LoginFrame*>(window->currentFrame());
+    ASSERT_NE(frame, nullptr);
+    // Earlier errors of both fields disappear.
+    frame->showEmailError("earlier");
+    frame->showPasswordError("earlier");
+    child<QLineEdit>(frame, "edEmail")->setText(QString::fromUtf8(row.email));
+    child<QLineEdit>(frame, "edPassword")->setText(QString::fromUtf8(row.password));
+    child<QCheckBox>(frame, "cbAutoLogin")->setFocus();
+    row.frame->submit(*frame);
+    waitForWindowRequests();
+    const ErrorShown shown = shownError(*frame);
+    EXPECT_EQ(shown.label, row.errorLabel);
+    EXPECT_EQ(shown.text, QString::fromUtf8(row.errorText));
+    EXPECT_EQ(caret(*window), shown.label == "labEmailError" ? "edEmail" : "edPassword");
+    EXPECT_TRUE(m_server.targets().isEmpty());
+    EXPECT_EQ(ending(*window), Ending::Open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameValidation, ::testing::ValuesIn(kValidationRows),
+                         [](const ::testing::TestParamInfo<ValidationRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The microblog and registration requests are not guarded: a failure reaches the caller (the
 // application's error display) and the frame stays as it was.
 using FrameWithUnguardedRequest = FrameTest;
 
 TEST_P(FrameWithUnguardedRequest, ARequestFailureIsNotCaughtAndChangesNothing)
 {
-    saveLogin("saved", "pw", true, true, GetParam().userType);
+    saveLogin("saved", "pw", true, true, GetParam().kind);
     ASSERT_NO_FATAL_FAILURE(open());
     fail(GetParam().operation);
     fill();

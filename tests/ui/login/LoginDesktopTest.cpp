@@ -47,13 +47,13 @@ TEST_F(LoginDesktopTest, MinimiseLeavesTheWindowWhereItCanBeBroughtBack)
         {"with a tray: hidden, until the tray icon shows it", true, false,
          [](LoginWindow& window) { bringToFront(&window); }},
     };
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     answer("userLogin", "<code>0</code><token>TK</token><role>1</role>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
         // Shown as exec shows it, without its event loop: a window system event that comes
         // while a test step runs inside that loop waits until the step is over.
-        LoginWindow window(m_session);
+        LoginWindow window(m_session, m_config);
         watchEnding(window);
         const bool tray = c.tray;
         window.setTrayAvailability([tray] { return tray; });

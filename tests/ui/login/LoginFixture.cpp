@@ -20,7 +20,6 @@ LoginFixture::LoginFixture()
 {
     TempProfile::writeFile(m_profile.configFile(),
                            "[Common]\r\napp_root=" + m_server.url().toLatin1() + "\r\n");
-    ConfigStore::forgetCachedAddresses();
     MessageBox::setTestMode(true);
     MessageBox::takeShown();
 }
@@ -33,7 +32,14 @@ LoginFixture::~LoginFixture()
 
 SavedLogin LoginFixture::savedLogin() const
 {
-    return ConfigStore().loadConfigInfo();
+    // As stored in the file, whatever the window's own configuration has read.
+    return ConfigStore(m_profile.dataFolder()).loadConfigInfo();
+}
+
+void LoginFixture::saveLogin(const QString& userName, const QString& password, bool rememberPass,
+                             bool autoLogin, AccountKind kind)
+{
+    m_config.saveConfigInfo({userName, password, rememberPass, autoLogin, kind});
 }
 
 QString LoginFixture::iniValue(const char* key) const
@@ -72,7 +78,12 @@ QStringList LoginFixture::requests() const
 
 std::unique_ptr<LoginWindow> LoginFixture::openWindow()
 {
-    auto window = std::make_unique<LoginWindow>(m_session);
+    return openWindow(m_session);
+}
+
+std::unique_ptr<LoginWindow> LoginFixture::openWindow(Session& session)
+{
+    auto window = std::make_unique<LoginWindow>(session, m_config);
     watchEnding(*window);
     EXPECT_TRUE(showAndActivate(*window));
     return window;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "config/ConfigStore.h"
 #include "config/SavedLogin.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
-#include "tests/support/SavedLogin.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
 #include "ui/login/LoginWindow.h"
@@ -31,6 +31,9 @@ protected:
     ~LoginFixture() override;
 
     SavedLogin savedLogin() const;
+    // Stores a saved login through the windows' configuration, as a sign-in of this run would.
+    void saveLogin(const QString& userName, const QString& password, bool rememberPass, bool autoLogin,
+                   AccountKind kind);
     // The raw value of a key of quorvane.ini.
     QString iniValue(const char* key) const;
 
@@ -46,12 +49,17 @@ protected:
     // The requests made so far, as "operation?query".
     QStringList requests() const;
 
-    // A login window made as the main window makes it, shown and active.
+    // A login window made as the main window makes it, shown and active; on the fixture's
+    // session unless another is given.
     std::unique_ptr<LoginWindow> openWindow();
+    std::unique_ptr<LoginWindow> openWindow(Session& session);
 
     TempProfile m_profile;
     LoopbackServer m_server;
-    Session m_session{HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
+    // quorvane.ini names the loopback server as the application server.
+    ConfigStore m_config{m_profile.dataFolder()};
+    Session m_session{m_server.url() + QStringLiteral("/quorvane2"),
+                      HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
 };
 
 // How a login window has ended so far: not yet, accepted (signed in) or rejected (closed).

@@ -77,7 +77,7 @@ void expectNoErrorMark(LoginFrame& frame, const char* ground, QPoint at)
 
 TEST_F(LoginLookTest, AccountFrameComponents)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.showAccountLoginFrame();
     auto& frame = *qobject_cast<AccountLoginFrame*>(window.currentFrame());
     EXPECT_EQ(frame.size(), QSize(301, 295));
@@ -124,13 +124,13 @@ TEST_F(LoginLookTest, AccountFrameComponents)
 
 TEST_F(LoginLookTest, MicroblogFrameComponents)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.showMicroblogLoginFrame();
     auto& frame = *qobject_cast<MicroblogLoginFrame*>(window.currentFrame());
     EXPECT_EQ(frame.size(), QSize(301, 295));
     frame.showEmailError(QStringLiteral("请输入E-mail!"));
-    expectSeen(frame, SkinPicture::SinaFrame,
-               {{"logo", {21, 13}, SkinPicture::SinaLogo},
+    expectSeen(frame, SkinPicture::MicroblogFrame,
+               {{"logo", {21, 13}, SkinPicture::MicroblogLogo},
                 {"e-mail box", {150, 76}, nullptr},
                 {"e-mail error mark", {86, 99}, SkinPicture::ErrorIcon},
                 {"password box", {150, 134}, nullptr},
@@ -138,7 +138,7 @@ TEST_F(LoginLookTest, MicroblogFrameComponents)
                 {"reset button", {183, 203}, "BUTTON_NORMAL", {10, 10}},
                 {"back button", {212, 265}, "GOBACK_NORMAL"},
                 {"footer", {0, 274}, SkinPicture::FrameFooter}});
-    expectNoErrorMark(frame, SkinPicture::SinaFrame, {88, 164});
+    expectNoErrorMark(frame, SkinPicture::MicroblogFrame, {88, 164});
     EXPECT_EQ(child<CaptionLabel>(frame, "labLogin")->text(), "微博登录");
     EXPECT_EQ(child<CaptionLabel>(frame, "labReset")->text(), "重置");
     EXPECT_EQ(child<CaptionLabel>(frame, "labLogin")->image(), child<ImageButton>(frame, "imgLogin"));
@@ -149,7 +149,7 @@ TEST_F(LoginLookTest, MicroblogFrameComponents)
 
 TEST_F(LoginLookTest, RegistrationFrameComponents)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.showRegistrationFrame();
     auto& frame = *qobject_cast<RegistrationFrame*>(window.currentFrame());
     EXPECT_EQ(frame.size(), QSize(301, 295));
@@ -181,7 +181,7 @@ QList<LoginFrame*> allFrames(LoginWindow& window)
 
 TEST_F(LoginLookTest, PasswordsShowStars)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     for (LoginFrame* frame : allFrames(window)) {
         for (auto* edit : frame->findChildren<QLineEdit*>()) {
             edit->setText("秘密 pw");
@@ -204,17 +204,19 @@ QWidget* nextTabStop(QWidget* widget)
 
 TEST_F(LoginLookTest, TabOrderRunsThroughTheFields)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.showAccountLoginFrame();
     auto* login = qobject_cast<AccountLoginFrame*>(window.currentFrame());
     EXPECT_EQ(nextTabStop(child<QLineEdit>(login, "edEmail")), child<QLineEdit>(login, "edPassword"));
     EXPECT_EQ(nextTabStop(child<QLineEdit>(login, "edPassword")), child<QCheckBox>(login, "cbRemberPass"));
     EXPECT_EQ(nextTabStop(child<QCheckBox>(login, "cbRemberPass")), child<QCheckBox>(login, "cbAutoLogin"));
     window.showMicroblogLoginFrame();
-    auto* sina = qobject_cast<MicroblogLoginFrame*>(window.currentFrame());
-    EXPECT_EQ(nextTabStop(child<QLineEdit>(sina, "edEmail")), child<QLineEdit>(sina, "edPassword"));
-    EXPECT_EQ(nextTabStop(child<QLineEdit>(sina, "edPassword")), child<QCheckBox>(sina, "cbRemberPass"));
-    EXPECT_EQ(nextTabStop(child<QCheckBox>(sina, "cbRemberPass")), child<QCheckBox>(sina, "cbAutoLogin"));
+    auto* microblog = qobject_cast<MicroblogLoginFrame*>(window.currentFrame());
+    EXPECT_EQ(nextTabStop(child<QLineEdit>(microblog, "edEmail")), child<QLineEdit>(microblog, "edPassword"));
+    EXPECT_EQ(nextTabStop(child<QLineEdit>(microblog, "edPassword")),
+              child<QCheckBox>(microblog, "cbRemberPass"));
+    EXPECT_EQ(nextTabStop(child<QCheckBox>(microblog, "cbRemberPass")),
+              child<QCheckBox>(microblog, "cbAutoLogin"));
     window.showRegistrationFrame();
     auto* reg = qobject_cast<RegistrationFrame*>(window.currentFrame());
     EXPECT_EQ(nextTabStop(child<QLineEdit>(reg, "edEmail")), child<QLineEdit>(reg, "edPassword"));
@@ -223,12 +225,12 @@ TEST_F(LoginLookTest, TabOrderRunsThroughTheFields)
 
 TEST_F(LoginLookTest, EveryFrameRoundsItsBottomRightCorner)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     const QList<LoginFrame*> frames = allFrames(window);
     ASSERT_EQ(frames.size(), 4);
     for (LoginFrame* frame : frames) {
         const char* name = qobject_cast<AccountLoginFrame*>(frame)     ? SkinPicture::LoginFrame
-                           : qobject_cast<MicroblogLoginFrame*>(frame) ? SkinPicture::SinaFrame
+                           : qobject_cast<MicroblogLoginFrame*>(frame) ? SkinPicture::MicroblogFrame
                                                                        : SkinPicture::RegFrame;
         const QImage plain = skinBitmap(QString::fromLatin1(name)).toImage();
         const QImage shown = child<Image>(frame, "imgBg")->picture().toImage();
@@ -271,7 +273,7 @@ TEST_F(LoginLookTest, TheFontsResolveToInstalledChineseFonts)
 // the edit beside it.
 TEST_F(LoginLookTest, NoTextIsCutOff)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     for (LoginFrame* frame : allFrames(window)) {
         const std::string frameName = frame->objectName().toStdString();
         frame->showPasswordError("用户名或密码不正确!");
@@ -320,7 +322,7 @@ TEST_F(LoginLookTest, NoTextIsCutOff)
 
 TEST_F(LoginLookTest, ALongServerMessageIsCutAtTheFrameEdgeAndKeptWhole)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.showRegistrationFrame();
     auto* frame = qobject_cast<RegistrationFrame*>(window.currentFrame());
     const QString message = QString("服务器消息").repeated(12);
@@ -334,7 +336,7 @@ TEST_F(LoginLookTest, ALongServerMessageIsCutAtTheFrameEdgeAndKeptWhole)
 
 TEST_F(LoginLookTest, LabelsAreTransparentPlainText)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     for (LoginFrame* frame : allFrames(window)) {
         for (const QLabel* label : frame->findChildren<QLabel*>()) {
             EXPECT_FALSE(label->autoFillBackground()) << label->objectName().toStdString();
@@ -351,7 +353,7 @@ TEST_F(LoginLookTest, Pictures)
     if (folder.isEmpty())
         GTEST_SKIP() << "QUORVANE_LOGIN_PICTURES is not set";
     QDir().mkpath(folder);
-    saveLogin("alice@example.com", "secret", true, false, 0);
+    saveLogin("alice@example.com", "secret", true, false, AccountKind::Account);
     const auto window = openWindow();
     auto* login = qobject_cast<AccountLoginFrame*>(window->currentFrame());
     login->showPasswordError("用户名或密码不正确!");
@@ -363,8 +365,8 @@ TEST_F(LoginLookTest, Pictures)
         ->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
         .save(folder + "/login-screen.png");
     window->showMicroblogLoginFrame();
-    auto* sina = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
-    sina->showEmailError("请输入有效的E-mail!");
+    auto* microblog = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
+    microblog->showEmailError("请输入有效的E-mail!");
     window->grab().save(folder + "/sina.png");
     window->showRegistrationFrame();
     auto* reg = qobject_cast<RegistrationFrame*>(window->currentFrame());

@@ -2,6 +2,7 @@
 #include "tests/support/WindowRequests.h"
 #include "tests/ui/login/LoginFixture.h"
 
+#include "platform/PrivateProfile.h"
 #include "ui/login/AccountLoginFrame.h"
 #include "ui/login/MicroblogLoginFrame.h"
 #include "ui/login/RegistrationFrame.h"
@@ -30,7 +31,7 @@ using LoginWindowTest = LoginFixture;
 
 TEST_F(LoginWindowTest, WindowLayout)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     EXPECT_EQ(window.windowTitle(), "Quorvane");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
@@ -92,16 +93,21 @@ TEST_F(LoginWindowTest, SavedUserTypeChoosesTheFirstFrame)
 {
     const struct
     {
-        int userType;
+        int storedUserType; // user_type as quorvane.ini holds it
         const QMetaObject* frame;
     } cases[] = {{0, &AccountLoginFrame::staticMetaObject},
                  {1, &MicroblogLoginFrame::staticMetaObject},
                  {2, &AccountLoginFrame::staticMetaObject},
                  {-1, &AccountLoginFrame::staticMetaObject}};
     for (const auto& c : cases) {
-        saveLogin("someone@example.com", "secret", true, false, c.userType);
-        LoginWindow window(m_session);
-        EXPECT_STREQ(window.currentFrame()->metaObject()->className(), c.frame->className()) << c.userType;
+        saveLogin("someone@example.com", "secret", true, false, AccountKind::Account);
+        writeProfileString(m_profile.configFile(), QStringLiteral("Common"), QStringLiteral("user_type"),
+                           QString::number(c.storedUserType));
+        // A run that starts with this file.
+        ConfigStore config(m_profile.dataFolder());
+        LoginWindow window(m_session, config);
+        EXPECT_STREQ(window.currentFrame()->metaObject()->className(), c.frame->className())
+            << c.storedUserType;
         EXPECT_EQ(child<QWidget>(window, "frameHost")->findChildren<LoginFrame*>().size(), 1);
         // Not visible yet, so no caret anywhere.
         EXPECT_EQ(window.focusWidget(), nullptr);
@@ -112,21 +118,21 @@ TEST_F(LoginWindowTest, ShowingPlacesTheCaretInTheFirstEmptyField)
 {
     const struct
     {
-        int userType;
+        AccountKind kind;
         const char* userName;
         const char* password;
         const char* caret;
     } cases[] = {
-        {1, "weibo-user", "pw", "edPassword"},
-        {1, "", "", "edEmail"},
-        {1, "weibo-user", "", "edPassword"},
-        {0, "alice@example.com", "pw", "edPassword"},
-        {0, "", "", "edEmail"},
+        {AccountKind::Microblog, "weibo-user", "pw", "edPassword"},
+        {AccountKind::Microblog, "", "", "edEmail"},
+        {AccountKind::Microblog, "weibo-user", "", "edPassword"},
+        {AccountKind::Account, "alice@example.com", "pw", "edPassword"},
+        {AccountKind::Account, "", "", "edEmail"},
     };
     for (const auto& c : cases) {
-        saveLogin(c.userName, c.password, true, true, c.userType);
+        saveLogin(c.userName, c.password, true, true, c.kind);
         const auto window = openWindow();
-        EXPECT_EQ(caret(*window), c.caret) << c.userType << " " << c.userName;
+        EXPECT_EQ(caret(*window), c.caret) << storedAccountKind(c.kind) << " " << c.userName;
         const auto* email = window->currentFrame()->findChild<QLineEdit*>(QStringLiteral("edEmail"));
         const auto* password = window->currentFrame()->findChild<QLineEdit*>(QStringLiteral("edPassword"));
         EXPECT_EQ(email->text(), c.userName);
@@ -139,7 +145,7 @@ TEST_F(LoginWindowTest, EnterSubmitsTheCurrentFrame)
     answer("userLogin", "<code>1</code><msg>no</msg>");
     answer("weiboLogin", "<code>1</code><msg>微博帐号不存在</msg>");
     answer("userRegister", "<code>5</code><msg>该E-mail已被注册</msg>");
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     const auto window = openWindow();
 
     // Account frame, the caret in the password field.
@@ -173,12 +179,12 @@ TEST_F(LoginWindowTest, EnterSubmitsTheCurrentFrame)
     processEvents();
     click(child<ImageButton>(qobject_cast<AccountLoginFrame*>(window->currentFrame()), "imgSina"));
     processEvents();
-    auto* sina = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
-    ASSERT_NE(sina, nullptr);
-    child<QLineEdit>(sina, "edEmail")->setText("weibo-user");
-    child<QLineEdit>(sina, "edPassword")->setText("pw");
+    auto* microblog = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
+    ASSERT_NE(microblog, nullptr);
+    child<QLineEdit>(microblog, "edEmail")->setText("weibo-user");
+    child<QLineEdit>(microblog, "edPassword")->setText("pw");
     pressKey(*window, Qt::Key_Return);
-    EXPECT_EQ(shownError(*sina).text, "微博帐号不存在");
+    EXPECT_EQ(shownError(*microblog).text, "微博帐号不存在");
     ASSERT_EQ(requests().size(), 4);
     EXPECT_TRUE(requests().last().startsWith("weiboLogin?"));
     EXPECT_TRUE(window->isVisible());
@@ -201,7 +207,7 @@ TEST_F(LoginWindowTest, EnterTravelsOnToTheFocusedControl)
 
 TEST_F(LoginWindowTest, SwitchingFramesGivesFreshFramesFilledFromTheSavedLogin)
 {
-    saveLogin("alice@example.com", "saved-pw", false, false, 0);
+    saveLogin("alice@example.com", "saved-pw", false, false, AccountKind::Account);
     const auto window = openWindow();
     QPointer<AccountLoginFrame> first = qobject_cast<AccountLoginFrame*>(window->currentFrame());
     ASSERT_NE(first, nullptr);
@@ -246,11 +252,11 @@ TEST_F(LoginWindowTest, SwitchingToTheMicroblogFramePlacesTheCaret)
     const auto window = openWindow();
     click(child<ImageButton>(qobject_cast<AccountLoginFrame*>(window->currentFrame()), "imgSina"));
     processEvents();
-    auto* sina = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
-    ASSERT_NE(sina, nullptr);
-    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(sina, "edEmail"));
+    auto* microblog = qobject_cast<MicroblogLoginFrame*>(window->currentFrame());
+    ASSERT_NE(microblog, nullptr);
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(microblog, "edEmail"));
 
-    click(child<ImageButton>(sina, "imgGoback"));
+    click(child<ImageButton>(microblog, "imgGoback"));
     processEvents();
     ASSERT_NE(qobject_cast<AccountLoginFrame*>(window->currentFrame()), nullptr);
     EXPECT_EQ(window->focusWidget(), nullptr);
@@ -259,7 +265,7 @@ TEST_F(LoginWindowTest, SwitchingToTheMicroblogFramePlacesTheCaret)
 
 TEST_F(LoginWindowTest, CloseButtonEndsWithCancel)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     QTimer::singleShot(0, &window, [&] {
         EXPECT_TRUE(window.isVisible());
         click(child<ImageButton>(window, "closeButton"));
@@ -270,7 +276,7 @@ TEST_F(LoginWindowTest, CloseButtonEndsWithCancel)
 
 TEST_F(LoginWindowTest, ClosedByTheSystemEndsWithCancel)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     QTimer::singleShot(0, &window, [&] { window.close(); });
     EXPECT_EQ(window.exec(), QDialog::Rejected);
 }
@@ -290,11 +296,11 @@ TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
         {"with a tray: hidden", true, false, false},
         {"without a tray: on the task bar", false, true, true},
     };
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     answer("userLogin", "<code>0</code><token>TK</token><role>1</role>");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
-        LoginWindow window(m_session);
+        LoginWindow window(m_session, m_config);
         const bool tray = c.tray;
         window.setTrayAvailability([tray] { return tray; });
         watchEnding(window);
@@ -323,7 +329,7 @@ TEST_F(LoginWindowTest, MinimiseLeavesAWayBackAndTheModalStateGoesOn)
 // same, and no modal window is left behind to block the others.
 TEST_F(LoginWindowTest, AcceptedWhileHiddenToTheTrayEndsExec)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     window.setTrayAvailability([] { return true; });
     QTimer::singleShot(0, &window, [&] {
         click(child<ImageButton>(window, "minimizeButton"));
@@ -340,7 +346,7 @@ TEST_F(LoginWindowTest, AcceptedWhileHiddenToTheTrayEndsExec)
 
 TEST_F(LoginWindowTest, ExecCentresTheWindowOnTheDesktop)
 {
-    LoginWindow window(m_session);
+    LoginWindow window(m_session, m_config);
     QTimer::singleShot(0, &window, [&] {
         const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_LE((window.frameGeometry().center() - desktop.center()).manhattanLength(), 2);
@@ -394,7 +400,7 @@ protected:
 // frame takes input again.
 TEST_F(LoginWindowTest, AWaitingSignInKeepsTheWindowAliveAndSendsOnce)
 {
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     const auto window = openWindow();
     auto* frame = qobject_cast<AccountLoginFrame*>(window->currentFrame());
     ASSERT_NE(frame, nullptr);
@@ -434,7 +440,7 @@ TEST_F(LoginWindowTest, AWaitingSignInKeepsTheWindowAliveAndSendsOnce)
 // request is cancelled, not waited for, and nothing is shown or saved.
 TEST_F(LoginWindowTest, ClosingTheWindowCancelsAWaitingSignIn)
 {
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     m_server.stall("/quorvane2/users/userLogin");
     const auto window = openWindow();
     auto* frame = qobject_cast<AccountLoginFrame*>(window->currentFrame());

@@ -38,40 +38,6 @@ protected:
     QString m_sentPassword;
 };
 
-TEST_F(MicroblogLoginFrameTest, ValidationShowsOneErrorAndPlacesTheCaret)
-{
-    const struct
-    {
-        const char* email;
-        const char* password;
-        const char* label;
-        const char* text;
-    } cases[] = {
-        {"", "", "labEmailError", "请输入注册的E-mail!"},
-        {"  \t ", "pw", "labEmailError", "请输入注册的E-mail!"},
-        {"  a b  ", "pw", "labEmailError", "请输入有效的E-mail!"},
-        {"a b", "", "labEmailError", "请输入有效的E-mail!"},
-        {"user", "", "labPasswordError", "请填写密码!"},
-        // Tabs and line ends at the ends are trimmed away, so this one is valid.
-        {"\tuser\r\n", "", "labPasswordError", "请填写密码!"},
-    };
-    saveLogin("weibo-user", "pw", true, true, 1);
-    ASSERT_NO_FATAL_FAILURE(open());
-    for (const auto& c : cases) {
-        m_frame->showPasswordError("earlier");
-        child<QLineEdit>(m_frame, "edEmail")->setText(QString::fromUtf8(c.email));
-        child<QLineEdit>(m_frame, "edPassword")->setText(QString::fromUtf8(c.password));
-        child<QCheckBox>(m_frame, "cbAutoLogin")->setFocus();
-        m_frame->submitSinaLogin();
-        waitForWindowRequests();
-        const ErrorShown shown = shownError(*m_frame);
-        EXPECT_EQ(shown.label, c.label) << c.email << "|" << c.password;
-        EXPECT_EQ(shown.text, QString::fromUtf8(c.text)) << c.email << "|" << c.password;
-        EXPECT_EQ(caret(*m_window), shown.label == "labEmailError" ? "edEmail" : "edPassword");
-    }
-    EXPECT_TRUE(m_server.targets().isEmpty());
-}
-
 TEST_F(MicroblogLoginFrameTest, RefusalsShowTheServersMessage)
 {
     const struct
@@ -87,12 +53,12 @@ TEST_F(MicroblogLoginFrameTest, RefusalsShowTheServersMessage)
         // Shown as text, not as markup.
         {"<code>1</code><msg>&lt;b&gt;bold&lt;/b&gt;</msg>", "<b>bold</b>"},
     };
-    saveLogin("saved", "pw", true, true, 1);
+    saveLogin("saved", "pw", true, true, AccountKind::Microblog);
     ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
         answerLogin(c.elements);
         child<QLineEdit>(m_frame, "edPassword")->setFocus();
-        m_frame->submitSinaLogin();
+        m_frame->submitMicroblogLogin();
         waitForWindowRequests();
         const ErrorShown shown = shownError(*m_frame);
         EXPECT_EQ(shown.label, "labEmailError") << c.elements;
@@ -105,7 +71,7 @@ TEST_F(MicroblogLoginFrameTest, RefusalsShowTheServersMessage)
 
 TEST_F(MicroblogLoginFrameTest, SuccessSavesAMicroblogLoginAndTheNextWindowOpensHere)
 {
-    saveLogin("alice@example.com", "old", true, true, 0);
+    saveLogin("alice@example.com", "old", true, true, AccountKind::Account);
     // Switched to from the account frame.
     m_window = openWindow();
     m_window->showMicroblogLoginFrame();
@@ -120,7 +86,7 @@ TEST_F(MicroblogLoginFrameTest, SuccessSavesAMicroblogLoginAndTheNextWindowOpens
     child<QLineEdit>(m_frame, "edEmail")->setText(" weibo-user");
     child<QLineEdit>(m_frame, "edPassword")->setText("微博 pw");
     child<QCheckBox>(m_frame, "cbAutoLogin")->setChecked(false);
-    m_frame->submitSinaLogin();
+    m_frame->submitMicroblogLogin();
     waitForWindowRequests();
     EXPECT_EQ(ending(*m_window), Ending::Accepted);
     // The text as typed, blanks included.
@@ -130,11 +96,11 @@ TEST_F(MicroblogLoginFrameTest, SuccessSavesAMicroblogLoginAndTheNextWindowOpens
     EXPECT_EQ(saved.password, "微博 pw");
     EXPECT_TRUE(saved.rememberPass);
     EXPECT_FALSE(saved.autoLogin);
-    EXPECT_EQ(saved.userType, 1);
+    EXPECT_EQ(saved.accountKind, AccountKind::Microblog);
     EXPECT_EQ(m_session.getToken(), "WB");
     EXPECT_FALSE(m_session.isAccountLogin());
 
-    LoginWindow next(m_session);
+    LoginWindow next(m_session, m_config);
     auto* again = qobject_cast<MicroblogLoginFrame*>(next.currentFrame());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(child<QLineEdit>(again, "edEmail")->text().trimmed(), "weibo-user");

@@ -54,7 +54,7 @@ protected:
 
 TEST_F(RegistrationFrameTest, OpensWithTheCaretInTheEmailAndEmptyFields)
 {
-    saveLogin("alice@example.com", "pw", true, true, 0);
+    saveLogin("alice@example.com", "pw", true, true, AccountKind::Account);
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(caret(*m_window), "edEmail");
     EXPECT_EQ(child<QLineEdit>(m_frame, "edEmail")->text(), "");
@@ -113,7 +113,7 @@ TEST_F(RegistrationFrameTest, AddressesPassTheCheckAndGoOutAsTyped)
 
 TEST_F(RegistrationFrameTest, SuccessSavesTheAccountAndKeepsTheFlags)
 {
-    saveLogin("weibo-user", "old", false, false, 1);
+    saveLogin("weibo-user", "old", false, false, AccountKind::Microblog);
     ASSERT_NO_FATAL_FAILURE(open());
     answerRegister("<code>0</code><token>RG</token>");
     fill("new@example.com", "新 pw", "新 pw");
@@ -125,7 +125,7 @@ TEST_F(RegistrationFrameTest, SuccessSavesTheAccountAndKeepsTheFlags)
     const SavedLogin saved = savedLogin();
     EXPECT_EQ(saved.userName, "new@example.com");
     EXPECT_EQ(saved.password, "新 pw");
-    EXPECT_EQ(saved.userType, 0);
+    EXPECT_EQ(saved.accountKind, AccountKind::Account);
     EXPECT_FALSE(saved.rememberPass);
     EXPECT_FALSE(saved.autoLogin);
     EXPECT_EQ(m_session.getToken(), "RG");
@@ -143,7 +143,7 @@ TEST_F(RegistrationFrameTest, ARefusalShowsTheServersMessage)
         {"<code>2</code>", "0"},
         {"<code>00</code><msg>not quite zero</msg>", "not quite zero"},
     };
-    saveLogin("saved", "pw", true, true, 0);
+    saveLogin("saved", "pw", true, true, AccountKind::Account);
     ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
         answerRegister(c.elements);

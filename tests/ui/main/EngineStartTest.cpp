@@ -37,7 +37,8 @@ protected:
 
 TEST_F(EngineStartTest, StartPageLoadsInTheRendererStartedDuringTheSignIn)
 {
-    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("secret1"), true, true, 0);
+    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("secret1"), true, true,
+              AccountKind::Account);
     MainWindow& main = createMainWindow();
     QWebEnginePage& page = *child<BrowserView>(main, "browser")->page();
     // The renderer runs while the server still holds the sign-in's answer.

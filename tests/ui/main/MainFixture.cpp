@@ -47,7 +47,6 @@ MainFixture::MainFixture()
     TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + m_server.url().toLatin1() +
                                                        "\r\ndown_url=" + m_server.url().toLatin1() +
                                                        "/res/download\r\n");
-    ConfigStore::forgetCachedAddresses();
     // Every page of the web application; the start page says whose it is.
     m_server.reply("/quorvane2/.*", page("page", "<p>page</p>"), 200, "text/html");
     m_server.get("/quorvane2/users/validateUser", [](const httplib::Request& request,
@@ -71,7 +70,10 @@ MainFixture::~MainFixture()
 
 void MainFixture::setCloseOnExit(bool on)
 {
-    ConfigStore().setCloseOnExit(on);
+    if (m_client)
+        m_client->config().setCloseOnExit(on);
+    else
+        ConfigStore(m_profile.dataFolder()).setCloseOnExit(on);
 }
 
 void MainFixture::answer(const std::string& operation, const std::string& elements)
@@ -124,6 +126,7 @@ MainWindow& MainFixture::createMainWindow(ClientOptions options)
     if (!options.trayAvailable)
         options.trayAvailable = [] { return true; };
     options.limits = HttpLimits{.connectTimeoutMs = 2000, .totalTimeoutMs = 5000};
+    options.configFolder = m_profile.dataFolder();
     m_client = std::make_unique<Client>(options);
     m_client->start();
     return m_client->mainWindow();
@@ -132,7 +135,7 @@ MainWindow& MainFixture::createMainWindow(ClientOptions options)
 MainWindow& MainFixture::signInAutomatically(const QString& userName, const QString& role,
                                              ClientOptions options)
 {
-    saveLogin(userName, QStringLiteral("secret1"), true, true, 0);
+    saveLogin(userName, QStringLiteral("secret1"), true, true, AccountKind::Account);
     answer("userLogin", "<code>0</code><token>T0K3N</token><role>" + role.toStdString() + "</role>");
     MainWindow& main = createMainWindow(std::move(options));
     EXPECT_EQ(runClient({}, [&] { return main.isVisible(); }), RunEnd::Stopped);

@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, SignedInWindowHasItsComponentsInPlace)
     EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->contextMenu(), child<QMenu>(main, "trayMenu"));
 
     // The window is stored for a second start of the client.
-    EXPECT_EQ(ConfigStore().getMainHandle(), static_cast<qint64>(main.winId()));
+    EXPECT_EQ(ConfigStore(m_profile.dataFolder()).getMainHandle(), static_cast<qint64>(main.winId()));
 }
 
 TEST_F(MainWindowTest, BorderLineIsDrawnAroundTheWindow)
@@ -370,13 +370,13 @@ TEST_F(MainWindowTest, WebSiteOpensInTheDefaultBrowserWithTheClientAsReferrer)
 struct MenuCase
 {
     const char* name;
-    int userType;
+    AccountKind kind;
     bool changePassword;
 };
 
 const MenuCase kMenuCases[] = {
-    {"AccountSession", 0, true},
-    {"MicroblogSession", 1, false},
+    {"AccountSession", AccountKind::Account, true},
+    {"MicroblogSession", AccountKind::Microblog, false},
 };
 
 class MenuTest : public MainFixture, public ::testing::WithParamInterface<MenuCase>
@@ -386,8 +386,9 @@ class MenuTest : public MainFixture, public ::testing::WithParamInterface<MenuCa
 TEST_P(MenuTest, ChangePasswordOnlyForAnAccountSession)
 {
     const MenuCase& c = GetParam();
-    saveLogin(QStringLiteral("someone@example.com"), QStringLiteral("secret1"), true, true, c.userType);
-    answer(c.userType == 1 ? "weiboLogin" : "userLogin", "<code>0</code><token>T0K3N</token><role>1</role>");
+    saveLogin(QStringLiteral("someone@example.com"), QStringLiteral("secret1"), true, true, c.kind);
+    answer(c.kind == AccountKind::Microblog ? "weiboLogin" : "userLogin",
+           "<code>0</code><token>T0K3N</token><role>1</role>");
     MainWindow& main = createMainWindow();
     ASSERT_EQ(runClient({}, [&] { return main.isVisible(); }), RunEnd::Stopped);
 

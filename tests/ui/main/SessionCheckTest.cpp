@@ -131,7 +131,6 @@ protected:
         TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + m_app->url().toLatin1() +
                                                            "\r\ndown_url=" + m_server.url().toLatin1() +
                                                            "/res/download\r\n");
-        ConfigStore::forgetCachedAddresses();
     }
 
     // The client goes before the server it talks to.
@@ -206,7 +205,8 @@ TEST_F(SessionCheckTest, APageThatMayHaveOutlivedItsSessionChecksItFirst)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+                  AccountKind::Account);
         MainWindow& main = createMainWindow();
         ASSERT_EQ(runUntil([&] { return main.isVisible() && log().contains(QStringLiteral("poll T1")); }),
                   RunEnd::Stopped)
@@ -248,7 +248,8 @@ TEST_F(SessionCheckTest, APageThatMayHaveOutlivedItsSessionChecksItFirst)
 // and a refused page stays as the server sent it, with no sign-in.
 TEST_F(SessionCheckTest, ASessionTheServerStillKnowsIsLeftAlone)
 {
-    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+              AccountKind::Account);
     MainWindow& main = createMainWindow();
     ASSERT_EQ(runUntil([&] { return main.isVisible() && log().contains(QStringLiteral("poll T1")); }),
               RunEnd::Stopped);

@@ -101,7 +101,8 @@ protected:
 
 TEST_F(SessionRenewalTest, RefusedPollsRenewTheSessionSilentlyWithTheRememberedPassword)
 {
-    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+              AccountKind::Account);
     ClientOptions options;
     options.poller.interval = 150;
     MainWindow& main = createMainWindow(options);
@@ -146,7 +147,8 @@ TEST_F(SessionRenewalTest, WithoutASilentSignInTheLoginWindowAsks)
         m_signIns = 0;
         m_forget = false;
         m_acceptAgain = c.serverAccepts;
-        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), c.rememberPass, true, 0);
+        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), c.rememberPass, true,
+                  AccountKind::Account);
         ClientOptions options;
         options.poller.interval = 150;
         MainWindow& main = createMainWindow(options);

@@ -58,10 +58,10 @@ struct SignInCase
     const char* password = "";
     bool rememberPass = true;
     bool autoLogin = true;
-    int userType = 0;
+    AccountKind kind = AccountKind::Account;
     // The server's answers to the two sign-in operations ("" for an HTTP error).
     const char* userLoginReply = kAccepted;
-    const char* weiboLoginReply = kRefused;
+    const char* microblogLoginReply = kRefused;
     InLogin inLogin = InLogin::Cancel;
     // What happened.
     QStringList requests = {};
@@ -96,17 +96,17 @@ const SignInCase kSignInCases[] = {
     {.name = "RememberPasswordWithoutAutoSignIn",
      .password = "demo123",
      .autoLogin = false,
-     .weiboLoginReply = kAccepted,
+     .microblogLoginReply = kAccepted,
      .loginFrame = "AccountLoginFrame"},
     {.name = "NothingSaved",
      .userName = "",
      .password = "",
-     .weiboLoginReply = kAccepted,
+     .microblogLoginReply = kAccepted,
      .loginFrame = "AccountLoginFrame"},
     {.name = "PasswordNotRemembered",
      .password = "demo123",
      .rememberPass = false,
-     .weiboLoginReply = kAccepted,
+     .microblogLoginReply = kAccepted,
      .loginFrame = "AccountLoginFrame"},
     // The keyring that held the password is gone: the login window asks for it once, and the
     // sign-in by hand goes out with the saved e-mail.
@@ -129,16 +129,16 @@ const SignInCase kSignInCases[] = {
     {.name = "MicroblogLoginSaved",
      .userName = "demo@weibo.com",
      .password = "weibo123",
-     .userType = 1,
+     .kind = AccountKind::Microblog,
      .userLoginReply = kRefused,
-     .weiboLoginReply = kAccepted,
+     .microblogLoginReply = kAccepted,
      .inLogin = InLogin::NotExpected,
      .requests = {"weiboLogin"},
      .mainWindowShown = true},
     {.name = "MicroblogLoginRefused",
      .userName = "demo@weibo.com",
      .password = "wrong1",
-     .userType = 1,
+     .kind = AccountKind::Microblog,
      .requests = {"weiboLogin"},
      .loginFrame = "MicroblogLoginFrame"},
 };
@@ -151,9 +151,9 @@ TEST_P(SignInTest, ShowsTheRightWindowAfterTheRightRequests)
 {
     const SignInCase& c = GetParam();
     saveLogin(QString::fromUtf8(c.userName), QString::fromUtf8(c.password), c.rememberPass, c.autoLogin,
-              c.userType);
+              c.kind);
     for (const auto& [operation, reply] :
-         {std::pair{"userLogin", c.userLoginReply}, {"weiboLogin", c.weiboLoginReply}}) {
+         {std::pair{"userLogin", c.userLoginReply}, {"weiboLogin", c.microblogLoginReply}}) {
         if (QByteArray(reply).startsWith("RAW"))
             m_server.reply(std::string("/quorvane2/users/") + operation, reply + 3);
         else if (*reply)
@@ -220,7 +220,7 @@ class SignInWindowsTest : public MainFixture
 TEST_F(SignInWindowsTest, SecondStartBeforeSignInBeginsHasNoEffect)
 {
     // The client made, not started yet.
-    m_client = std::make_unique<Client>();
+    m_client = std::make_unique<Client>(ClientOptions{.configFolder = m_profile.dataFolder()});
     // What a second start asks for through the instance lock.
     m_client->showClient();
     EXPECT_FALSE(m_client->mainWindow().isVisible());
@@ -274,8 +274,8 @@ protected:
         TempProfile::writeFile(
             m_profile.configFile(),
             QStringLiteral("[Common]\r\napp_root=http://127.0.0.1:%1\r\n").arg(m_port).toLatin1());
-        ConfigStore::forgetCachedAddresses();
-        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+                  AccountKind::Account);
     }
 
     MainWindow& createWaitingClient(bool tray = true)

@@ -114,8 +114,8 @@ TEST_F(TrayIconTest, WhileTheSignInWaitsTheIconSaysSoAndAClickTriesAtOnce)
     TempProfile::writeFile(
         m_profile.configFile(),
         QStringLiteral("[Common]\r\napp_root=%1\r\ndown_url=%1/res/download\r\n").arg(root).toLatin1());
-    ConfigStore::forgetCachedAddresses();
-    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true, 0);
+    saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123"), true, true,
+              AccountKind::Account);
     ClientOptions options;
     // Without the click the next try would be a minute away.
     options.signInRetry = RetryDelay(60000, 60000);
@@ -145,7 +145,8 @@ protected:
 
     MainWindow& signInWithTheSystemsTray()
     {
-        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("secret1"), true, true, 0);
+        saveLogin(QStringLiteral("demo@quorvane.com"), QStringLiteral("secret1"), true, true,
+                  AccountKind::Account);
         answer("userLogin", "<code>0</code><token>T0K3N</token><role>1</role>");
         ClientOptions options;
         options.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;

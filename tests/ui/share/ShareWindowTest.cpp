@@ -1,6 +1,5 @@
 #include "ui/share/ShareWindow.h"
 
-#include "config/ConfigStore.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedChild.h"
@@ -12,6 +11,7 @@
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserView.h"
 #include "ui/web/NavigateUrl.h"
+#include "ui/web/PageOrigin.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -20,8 +20,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <optional>
 
 #include <atomic>
 #include <chrono>
@@ -60,7 +62,7 @@ protected:
         });
         m_server.reply("/quorvane2/users/userLogin",
                        "<responsed><code>0</code><token>T0KEN</token><role>1</role></responsed>");
-        EXPECT_EQ(m_session.login(QStringLiteral("user@example.com"), QStringLiteral("secret")).code, 0);
+        EXPECT_EQ(m_session->login(QStringLiteral("user@example.com"), QStringLiteral("secret")).code, 0);
         m_server.clearRequests();
         takeEscapedFailures();
     }
@@ -74,14 +76,15 @@ protected:
 
     void useApplicationServer(const QString& url)
     {
-        TempProfile::writeFile(m_profile.configFile(), "[Common]\r\napp_root=" + url.toLatin1() + "\r\n");
-        ConfigStore::forgetCachedAddresses();
+        // A session with that server, as a client configured for it has.
+        m_session.emplace(url + QStringLiteral("/quorvane2"), HttpLimits{2000, 5000, 1024 * 1024, 0, 0});
+        setApplicationUrl(url + QStringLiteral("/quorvane2"));
     }
 
     // The share window as the client makes it, recording its completed documents.
     ShareWindow* create(QWidget* owner = nullptr)
     {
-        auto* window = new ShareWindow(m_session, owner);
+        auto* window = new ShareWindow(*m_session, owner);
         record(window);
         return window;
     }
@@ -130,7 +133,7 @@ protected:
 
     TempProfile m_profile;
     LoopbackServer& m_server;
-    Session m_session{HttpLimits{2000, 5000, 1024 * 1024, 0, 0}};
+    std::optional<Session> m_session;
     QStringList m_completions;
 };
 
@@ -247,7 +250,7 @@ TEST_F(ShareWindowTest, AReportWaitingForItsTurnOutlivesTheOwnerHidingToTheTray)
                  });
     std::thread poll([this] {
         try {
-            m_session.getInformationList();
+            m_session->getInformationList();
         } catch (const std::exception&) {
         }
     });
@@ -370,7 +373,7 @@ TEST_F(ShareWindowTest, ServesNewWindowRequestsOfAnotherBrowser)
     QObject::connect(mainView->browserPage(), &BrowserPage::newWindow,
                      [&](const QString&, QWebEnginePage*& target, bool&) {
                          if (!findOpenWindow<ShareWindow>())
-                             record(new ShareWindow(m_session, &mainWindow));
+                             record(new ShareWindow(*m_session, &mainWindow));
                          findOpenWindow<ShareWindow>()->expectSharePage();
                          target = child<BrowserView>(findOpenWindow<ShareWindow>(), "browser")->browserPage();
                          findOpenWindow<ShareWindow>()->show();
@@ -409,8 +412,8 @@ TEST_F(ShareWindowTest, ServesNewWindowRequestsOfAnotherBrowser)
 TEST_F(ShareWindowTest, ShareWithTheDemoServer)
 {
     useApplicationServer(demoServerUrl());
-    ASSERT_EQ(m_session.login(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123")).code, 0);
-    const QString token = m_session.getToken();
+    ASSERT_EQ(m_session->login(QStringLiteral("demo@quorvane.com"), QStringLiteral("demo123")).code, 0);
+    const QString token = m_session->getToken();
 
     ShareWindow* window = create();
     expectAndShow(window);

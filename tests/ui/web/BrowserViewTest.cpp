@@ -1,5 +1,4 @@
 #include "ui/web/BrowserView.h"
-#include "config/ConfigStore.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempProfile.h"
 #include "tests/support/TestApplication.h"
@@ -7,6 +6,7 @@
 #include "ui/web/BrowserMessageFilter.h"
 #include "ui/web/BrowserPage.h"
 #include "ui/web/NavigateUrl.h"
+#include "ui/web/PageOrigin.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -93,18 +93,9 @@ protected:
     QString url(const char* path) const { return m_server.url() + QLatin1String(path); }
 
     // The loopback server's pages become the application server's until the test ends.
-    void makeApplicationServer()
-    {
-        TempProfile::writeFile(ConfigStore().getConfigFile(),
-                               "[Common]\r\napp_root=" + m_server.url().toLatin1() + "\r\n");
-        ConfigStore::forgetCachedAddresses();
-    }
+    void makeApplicationServer() { setApplicationUrl(m_server.url() + QStringLiteral("/quorvane2")); }
 
-    void TearDown() override
-    {
-        QFile::remove(ConfigStore().getConfigFile());
-        ConfigStore::forgetCachedAddresses();
-    }
+    void TearDown() override { setApplicationUrl({}); }
 
     static void record(BrowserPage* page, QStringList& navigations, QStringList& completions)
     {

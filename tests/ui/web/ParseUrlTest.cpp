@@ -1,4 +1,4 @@
-#include "config/Util.h"
+#include "ui/web/ClientUrl.h"
 
 #include <gtest/gtest.h>
 
