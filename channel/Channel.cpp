@@ -28,9 +28,8 @@ Channel::Channel(qintptr descriptor, ChannelSide side, QObject* parent)
 
 Channel::~Channel()
 {
-    m_end = ChannelEnd::ClosedHere;
     m_socket->disconnect(this);
-    m_socket->abort();
+    close();
 }
 
 qint64 Channel::unsentBytes() const

@@ -4,6 +4,8 @@
 #include "channel/ChannelArgument.h"
 #include "platform/ChildSocket.h"
 
+#include <QStandardPaths>
+
 namespace quorvane {
 
 namespace {
@@ -28,12 +30,21 @@ ChildChannel::~ChildChannel()
     // The channel first: a child that reads its end hears it close before it is killed.
     delete m_channel;
     m_channel = nullptr;
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
 }
 
 bool ChildChannel::start(const QString& program, const QStringList& arguments)
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_errorString = QStringLiteral("the child already runs");
+        return false;
+    }
+    // Refused before the fork: Qt 6.4 keeps a descriptor for every child whose exec failed.
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        m_errorString = QStringLiteral("no program %1 to run").arg(program);
         return false;
     }
     const SocketPair pair = createSocketPair();
