@@ -2,6 +2,7 @@
 
 #include "channel/MessageCodec.h"
 #include "channel/MessageLayout.h"
+#include "platform/ChildSocket.h"
 
 #include <QLocalSocket>
 #include <QPointer>
@@ -22,8 +23,10 @@ Channel::Channel(qintptr descriptor, ChannelSide side, QObject* parent)
     connect(m_socket, &QLocalSocket::readyRead, this, &Channel::readIncoming);
     connect(m_socket, &QLocalSocket::disconnected, this, &Channel::peerGone);
     connect(m_socket, &QLocalSocket::errorOccurred, this, &Channel::peerGone);
-    if (!m_socket->setSocketDescriptor(descriptor))
+    if (!m_socket->setSocketDescriptor(descriptor)) {
+        closeSocket(int(descriptor));
         finish(ChannelEnd::ClosedHere, true);
+    }
 }
 
 Channel::~Channel()

@@ -67,7 +67,11 @@ bool ChildChannel::start(const QString& program, const QStringList& arguments)
         closeSocket(pair.parentEnd);
         return false;
     }
-    delete m_channel;
+    if (m_channel) {
+        // The last child's channel, closed by now; its owner may still be in one of its slots.
+        m_channel->disconnect();
+        m_channel->deleteLater();
+    }
     m_channel = new Channel(pair.parentEnd, ChannelSide::Resident, this);
     return true;
 }

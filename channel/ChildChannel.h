@@ -25,9 +25,10 @@ public:
 
     // Starts `program` with `arguments` and the channel's option after them. False, with a
     // reason in errorString(), when no channel could be made or the program did not start.
+    // Once the child has ended, a new start makes a new channel.
     bool start(const QString& program, const QStringList& arguments = {});
 
-    // The resident's end; null before a successful start.
+    // The resident's end of the last child's channel; null before a successful start.
     Channel* channel() const { return m_channel; }
     bool isRunning() const;
     qint64 processId() const;

@@ -81,6 +81,22 @@ TEST_F(ChannelPair, EveryKindCrossesInOrder)
     EXPECT_TRUE(m_resident->isOpen() && m_webHost->isOpen());
 }
 
+// A receiver in another thread, or one that asks for it, gets the messages through the event queue.
+TEST_F(ChannelPair, MessagesGoThroughQueuedConnections)
+{
+    QList<ChannelMessage> queued;
+    QObject receiver;
+    QObject::connect(
+        m_webHost.get(), &Channel::received, &receiver,
+        [&queued](const ChannelMessage& message) { queued.append(message); }, Qt::QueuedConnection);
+    const ChannelMessage notification{MessageKind::ShowNotification,
+                                      {QStringLiteral("http://x/n"), 290, 190, 28}};
+    ASSERT_TRUE(m_resident->send(hello()));
+    ASSERT_TRUE(m_resident->send(notification));
+    ASSERT_TRUE(runUntil([&] { return queued.size() == 2; }));
+    EXPECT_EQ(queued, (QList<ChannelMessage>{hello(), notification}));
+}
+
 TEST_F(ChannelPair, SendRefusesWhatThisSideMayNotSend)
 {
     const ChannelMessage showMain{MessageKind::ShowMain, {QStringLiteral("http://x/")}};

@@ -164,6 +164,24 @@ TEST(ChildChannel, LeavesNoDescriptorBehind)
     EXPECT_EQ(openDescriptors(), before);
 }
 
+// As the resident starts a web host again after one crashed: a new channel, and only its signals.
+TEST_F(ChildPeer, StartsAgainWithANewChannel)
+{
+    startPeer();
+    Channel* first = m_child.channel();
+    ASSERT_EQ(::kill(pid_t(m_child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(runUntil([this] { return m_closed > 0; }));
+    m_ending.reset();
+    m_closed = 0;
+    startPeer();
+    EXPECT_NE(m_child.channel(), first);
+    const QString url = QStringLiteral("http://127.0.0.1:8642/quorvane2/main.jsp?token=renewed");
+    ASSERT_TRUE(m_child.channel()->send({MessageKind::ShowMain, {url}}));
+    EXPECT_EQ(answer(), ChannelMessage(MessageKind::PageAddress, {url}));
+    EXPECT_EQ(m_closed, 0);
+}
+
 // Deleting the starter with the child still running ends the child.
 TEST(ChildChannel, DeletingItEndsTheChild)
 {
