@@ -1,7 +1,8 @@
 // The web host's stand-in for the child-process tests: takes its channel from its arguments,
-// greets, echoes page addresses, reports the descriptors it was started with, and ends on Quit
-// or when the channel closes.
+// greets, echoes page addresses, reports the descriptors it was started with, starts a peer of
+// its own when asked (to be killed under it), and ends on Quit or when the channel closes.
 #include "channel/Channel.h"
+#include "channel/ChildChannel.h"
 #include "channel/ParentChannel.h"
 #include "tests/channel/TestPeer.h"
 
@@ -31,6 +32,22 @@ QString startDescriptors()
     return numbers.join(QLatin1Char(' '));
 }
 
+// Starts another peer as this one's child and tells the parent its process id once it is ready.
+void startOwnPeer(Channel& parent, ChildChannel& child)
+{
+    if (!child.start(QCoreApplication::applicationFilePath())) {
+        parent.send({MessageKind::ClientUrlAction, {child.errorString()}});
+        return;
+    }
+    const qint64 pid = child.processId();
+    QObject::connect(child.channel(), &Channel::received, &parent,
+                     [&parent, pid](const ChannelMessage& message) {
+                         if (message.kind() == MessageKind::Ready)
+                             parent.send({MessageKind::ClientUrlAction, {QString::number(pid)}});
+                     });
+    child.channel()->send({MessageKind::Hello, {kChannelProtocolVersion, QString(), QString()}});
+}
+
 int runPeer(int argc, char** argv)
 {
     const QString inherited = startDescriptors();
@@ -41,14 +58,18 @@ int runPeer(int argc, char** argv)
         std::fprintf(stderr, "channel_test_peer: %s\n", qPrintable(refusal));
         return TestPeer::kRefused;
     }
+    ChildChannel grandchild;
     QObject::connect(channel, &Channel::received, channel,
-                     [channel, inherited](const ChannelMessage& message) {
+                     [channel, inherited, &grandchild](const ChannelMessage& message) {
                          switch (message.kind()) {
                          case MessageKind::ShowMain:
                              channel->send({MessageKind::PageAddress, {message.text(0)}});
                              break;
                          case MessageKind::OpenShare:
                              channel->send({MessageKind::ClientUrlAction, {inherited}});
+                             break;
+                         case MessageKind::OpenFeedback:
+                             startOwnPeer(*channel, grandchild);
                              break;
                          case MessageKind::Quit:
                              QCoreApplication::exit(0);

@@ -3,6 +3,7 @@
 #include "tests/channel/EventLoop.h"
 #include "tests/channel/Frames.h"
 #include "tests/channel/TestPeer.h"
+#include "tests/support/PollUntil.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <set>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quorvane {
@@ -113,6 +116,31 @@ TEST_F(ChildPeer, TheParentLearnsOfAKilledChild)
     ASSERT_TRUE(runUntil([this] { return m_closed > 0; }));
     EXPECT_EQ(m_child.channel()->end(), ChannelEnd::PeerClosed);
     EXPECT_FALSE(m_child.isRunning());
+}
+
+// A parent that dies without a word: its child reads the end of its channel and ends. The child
+// is this process's to reap once its parent is gone.
+TEST_F(ChildPeer, AChildSeesTheEndWhenItsParentDies)
+{
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    startPeer();
+    ASSERT_TRUE(m_child.channel()->send({MessageKind::OpenFeedback, {QStringLiteral("start a peer")}}));
+    const ChannelMessage started = answer();
+    bool ok = false;
+    const pid_t grandchild = pid_t(started.text(0).toInt(&ok));
+    ASSERT_TRUE(ok && grandchild > 0) << started.describe().toStdString();
+    ASSERT_EQ(::kill(pid_t(m_child.processId()), SIGKILL), 0);
+    ASSERT_TRUE(waitForEnd());
+
+    int status = 0;
+    const bool reaped =
+        pollUntil([&] { return ::waitpid(grandchild, &status, WNOHANG) == grandchild; }, 10000);
+    if (!reaped)
+        ::kill(grandchild, SIGKILL);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    ASSERT_TRUE(reaped);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), TestPeer::kSawClosed);
 }
 
 // Descriptors this process leaves open across exec by mistake do not reach the child: it starts
