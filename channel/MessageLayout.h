@@ -20,7 +20,8 @@ struct FieldLayout
     FieldType type;
 };
 
-// Whether a kind is the greeting its side sends first, and only once.
+// Whether a kind is the greeting its side sends first, and only once; a greeting's first field is
+// the protocol version.
 enum class MessageRole
 {
     Greeting,

@@ -49,6 +49,11 @@ QList<ChannelMessage> MessageReader::feed(QByteArrayView bytes)
             fail(error, start);
             break;
         }
+        // The rest of the fields, and every later frame, may mean something else in another build.
+        if (!m_greeted && message.number(0) != kChannelProtocolVersion) {
+            fail(ProtocolError::OtherVersion, start);
+            break;
+        }
         m_greeted = true;
         messages.append(std::move(message));
         start += kFrameLengthBytes + length;

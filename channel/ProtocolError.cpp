@@ -17,6 +17,8 @@ const char* describeProtocolError(ProtocolError error)
         return "a message before the greeting";
     case ProtocolError::SecondGreeting:
         return "a second greeting";
+    case ProtocolError::OtherVersion:
+        return "a greeting of another protocol version";
     case ProtocolError::FieldMismatch:
         return "fields that do not match the message kind";
     case ProtocolError::TruncatedField:

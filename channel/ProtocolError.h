@@ -12,6 +12,7 @@ enum class ProtocolError
     WrongDirection, // a kind this side sends, not the peer
     NotGreeted,     // a message before the peer's greeting
     SecondGreeting, // the greeting again
+    OtherVersion,   // a greeting of another protocol version: the peer is of another build
     FieldMismatch,  // a field missing, of another type, or of an unknown tag
     TruncatedField, // a field that runs past the end of its frame
     TextTooLong,    // a text longer than any text may be

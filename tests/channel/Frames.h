@@ -72,7 +72,8 @@ inline ChannelMessage ready()
     return {MessageKind::Ready, {kChannelProtocolVersion}};
 }
 
-// A message of `layout` with a value for each field that says which field it is.
+// A message of `layout` with a value for each field that says which field it is (a greeting's
+// version is this build's).
 inline ChannelMessage sampleOf(const MessageLayout& layout)
 {
     QList<ChannelField> fields;
@@ -80,6 +81,8 @@ inline ChannelMessage sampleOf(const MessageLayout& layout)
         if (field.type == FieldType::Text)
             fields.append(
                 QStringLiteral("%1 of %2 \u00E9").arg(QLatin1String(field.name), QLatin1String(layout.name)));
+        else if (layout.role == MessageRole::Greeting && fields.isEmpty())
+            fields.append(kChannelProtocolVersion);
         else
             fields.append(qint32(-1000 * int(layout.kind) - int(fields.size())));
     }

@@ -72,6 +72,23 @@ TEST(MessageCodec, EveryKindReadsBackOnTheOtherSide)
     EXPECT_EQ(numbers.size(), size_t(messageLayouts().size()));
 }
 
+// The reader finds the peer's version in the first field of its greeting.
+TEST(MessageLayout, EachSideHasOneGreetingThatLeadsWithTheVersion)
+{
+    for (const ChannelSide sender : {ChannelSide::Resident, ChannelSide::WebHost}) {
+        int greetings = 0;
+        for (const MessageLayout& layout : messageLayouts()) {
+            if (layout.sender != sender || layout.role != MessageRole::Greeting)
+                continue;
+            ++greetings;
+            ASSERT_FALSE(layout.fields.isEmpty()) << layout.name;
+            EXPECT_EQ(layout.fields.first().type, FieldType::Number) << layout.name;
+            EXPECT_STREQ(layout.fields.first().name, "protocolVersion");
+        }
+        EXPECT_EQ(greetings, 1);
+    }
+}
+
 TEST(ChannelMessage, FieldsByIndexAndDescription)
 {
     const ChannelMessage message{MessageKind::ShowNotification, {QStringLiteral("u"), 290, 190, 28}};

@@ -121,6 +121,18 @@ QList<ReaderCase> readerCases()
          ProtocolError::SecondGreeting,
          afterHello + of(showMain).size()},
         {"SecondReady", AtResident, r + r, {up}, ProtocolError::SecondGreeting, r.size()},
+        {"HelloOfAnotherVersion",
+         AtWebHost,
+         of({MessageKind::Hello, {kChannelProtocolVersion + 1, kUrl, kUrl}}),
+         {},
+         ProtocolError::OtherVersion,
+         0},
+        {"ReadyOfAnotherVersion",
+         AtResident,
+         of({MessageKind::Ready, {0}}) + r,
+         {},
+         ProtocolError::OtherVersion,
+         0},
 
         // Fields.
         {"MissingField",
