@@ -15,10 +15,12 @@
 #include "ui/login/LoginWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/share/ShareWindow.h"
+#include "ui/skin/CompanyWebSite.h"
 #include "ui/skin/NoBrowserNotice.h"
 #include "ui/skin/OpenWindows.h"
 #include "ui/skin/RequestRunner.h"
 #include "ui/skin/WindowPlacement.h"
+#include "ui/tray/TrayIcon.h"
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserProfile.h"
 #include "ui/web/BrowserView.h"
@@ -89,7 +91,22 @@ Client::Client(ClientOptions options)
     // Owned by the main window; it closes itself for good and is made anew for the next share.
     new ShareWindow(m_session, main);
 
-    connect(main, &MainWindow::openRequested, this, &Client::showClient);
+    // The tray icon and its menu stay while the window is hidden; they come with the sign-in.
+    m_tray =
+        std::make_unique<TrayIcon>([this] { return m_session.isLoggedIn() && m_session.isAccountLogin(); });
+    connect(m_tray.get(), &TrayIcon::openRequested, this, &Client::showClient);
+    connect(m_tray.get(), &TrayIcon::settingsRequested, this,
+            [this, main] { showSettingWindow(m_config, main); });
+    connect(m_tray.get(), &TrayIcon::changePasswordRequested, this,
+            [this, main] { showChangePasswordWindow(m_session, m_config, main); });
+    connect(m_tray.get(), &TrayIcon::webSiteRequested, this, [main] {
+        // The default browser, not the embedded one; a desktop without one hears of it.
+        if (!openInDefaultBrowser(companyWebSite()))
+            tellNoBrowser(main);
+    });
+    connect(m_tray.get(), &TrayIcon::aboutRequested, this, [this, main] { showAboutWindow(m_config, main); });
+    connect(m_tray.get(), &TrayIcon::exitRequested, main, &MainWindow::exitApplication);
+
     connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
     connect(main, &MainWindow::settingsRequested, this, [this, main] { showSettingWindow(m_config, main); });
     connect(main, &MainWindow::changePasswordRequested, this,
@@ -130,6 +147,7 @@ void Client::signIn()
     // the main window is made: the start page is then on its way first.
     QCoreApplication::sendPostedEvents(m_signInRunner.get(), QEvent::MetaCall);
     m_mainWindow->beginSignIn();
+    m_tray->show();
     m_resumeWatch = new ResumeWatch(this);
     connect(m_resumeWatch, &ResumeWatch::resumed, this, &Client::checkAfterResume);
     // Without a saved sign-in the login window opens, in the event loop.
@@ -184,7 +202,7 @@ void Client::waitForNetwork()
         if (m_loginWindow)
             m_loginWindow->showWaitingForNetwork(true);
         // In the tray nothing else tells that the client waits rather than has given up.
-        m_mainWindow->showTrayNotice(LoginWindow::waitingForNetworkText());
+        m_tray->setNotice(LoginWindow::waitingForNetworkText());
     }
     m_retryTimer.start(m_retryDelay.next());
     // Without a tray nothing would show that the client runs at all.
@@ -203,7 +221,7 @@ void Client::stopWaitingForNetwork()
     m_networkWatch = nullptr;
     if (m_loginWindow)
         m_loginWindow->showWaitingForNetwork(false);
-    m_mainWindow->showTrayNotice({});
+    m_tray->setNotice({});
 }
 
 void Client::retryNow()

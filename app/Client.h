@@ -30,6 +30,7 @@ class Client;
 class NetworkWatch;
 class RequestRunner;
 class ResumeWatch;
+class TrayIcon;
 
 // What a run of the client may change; the client keeps the defaults.
 struct ClientOptions
@@ -93,6 +94,8 @@ public:
     Session& session() { return m_session; }
     ConfigStore& config() { return m_config; }
     MainWindow& mainWindow() const { return *m_mainWindow; }
+    // The tray icon and its menu, shown once sign-in has begun.
+    TrayIcon& trayIcon() const { return *m_tray; }
     NotificationPopup& popup() const { return *m_popup; }
     // The login window while it is open modally.
     LoginWindow* loginWindow() const { return m_loginWindow; }
@@ -161,6 +164,7 @@ private:
     // after does not sign in once more, so that a server refusing a page for good is no loop.
     QElapsedTimer m_sincePageRenewal;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<NotificationPopup> m_popup;
     QPointer<LoginWindow> m_loginWindow;
     PollerPointer m_poller;

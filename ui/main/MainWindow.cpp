@@ -6,9 +6,9 @@
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
 #include "server/Session.h"
-#include "ui/main/CompanyWebSite.h"
 #include "ui/skin/BorderLine.h"
 #include "ui/skin/ButtonTips.h"
+#include "ui/skin/CompanyWebSite.h"
 #include "ui/skin/DragImage.h"
 #include "ui/skin/Fonts.h"
 #include "ui/skin/ImageButton.h"
@@ -124,7 +124,6 @@ void MainWindow::createChrome()
         return;
     createTitleBar();
     createMenus();
-    createTrayIcon();
 
     // A second start of the client finds this window through the stored id. The native window
     // comes after the start page's navigation has begun, which it would otherwise slow down.
@@ -195,17 +194,6 @@ void MainWindow::createBrowser()
 
 void MainWindow::createMenus()
 {
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName(QStringLiteral("trayMenu"));
-    m_miOpen = addItem(m_trayMenu, "miOpen", QStringLiteral("打开Quorvane"));
-    m_miSetting = addItem(m_trayMenu, "miSetting", QStringLiteral("系统设置(&S)..."));
-    m_miChangePassword = addItem(m_trayMenu, "miChangePassword", QStringLiteral("修改密码..."));
-    m_miWebSite = addItem(m_trayMenu, "miWebSite", QStringLiteral("Selvor网站"));
-    m_miAbout = addItem(m_trayMenu, "miAbout", QStringLiteral("关于"));
-    m_miSeparator = m_trayMenu->addSeparator();
-    m_miSeparator->setObjectName(QStringLiteral("miSeparator"));
-    m_miExit = addItem(m_trayMenu, "miExit", QStringLiteral("退出"));
-
     m_optionMenu = new QMenu(this);
     m_optionMenu->setObjectName(QStringLiteral("optionMenu"));
     m_miSystemSetting = addItem(m_optionMenu, "miSystemSetting", QStringLiteral("系统设置"));
@@ -218,7 +206,6 @@ void MainWindow::createMenus()
     m_miSeparator2->setVisible(false);
     m_miExit2->setVisible(false);
 
-    connect(m_trayMenu, &QMenu::aboutToShow, this, [this] { changePasswordPopup(m_miChangePassword); });
     connect(m_optionMenu, &QMenu::aboutToShow, this, [this] {
         changePasswordPopup(m_miChangePassword2);
         // Without a tray this menu is the only way to quit.
@@ -226,43 +213,11 @@ void MainWindow::createMenus()
         m_miSeparator2->setVisible(noTray);
         m_miExit2->setVisible(noTray);
     });
-    connect(m_miOpen, &QAction::triggered, this, &MainWindow::openRequested);
-    connect(m_miSetting, &QAction::triggered, this, &MainWindow::settingsRequested);
     connect(m_miSystemSetting, &QAction::triggered, this, &MainWindow::settingsRequested);
-    connect(m_miChangePassword, &QAction::triggered, this, &MainWindow::changePasswordRequested);
     connect(m_miChangePassword2, &QAction::triggered, this, &MainWindow::changePasswordRequested);
-    connect(m_miWebSite, &QAction::triggered, this, &MainWindow::onWebSite);
     connect(m_miWebSite2, &QAction::triggered, this, &MainWindow::onWebSite);
-    connect(m_miAbout, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(m_miAbout2, &QAction::triggered, this, &MainWindow::aboutRequested);
-    connect(m_miExit, &QAction::triggered, this, &MainWindow::onExit);
     connect(m_miExit2, &QAction::triggered, this, &MainWindow::onExit);
-}
-
-void MainWindow::createTrayIcon()
-{
-    m_trayIcon = new QSystemTrayIcon(applicationIcon(), this);
-    m_trayIcon->setObjectName(QStringLiteral("trayIcon"));
-    m_trayIcon->setToolTip(trayToolTip());
-    m_trayIcon->setContextMenu(m_trayMenu);
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            emit openRequested();
-    });
-    m_trayIcon->show();
-}
-
-QString MainWindow::trayToolTip() const
-{
-    return m_trayNotice.isEmpty() ? QStringLiteral("Quorvane") : m_trayNotice;
-}
-
-void MainWindow::showTrayNotice(const QString& notice)
-{
-    // The sign-in may say so before the tray icon is made; the icon then starts with it.
-    m_trayNotice = notice;
-    if (m_trayIcon)
-        m_trayIcon->setToolTip(trayToolTip());
 }
 
 bool MainWindow::event(QEvent* event)

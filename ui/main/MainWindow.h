@@ -23,8 +23,8 @@ class PageRest;
 class ConfigStore;
 class Session;
 
-// The main window: a borderless window that shows the service's web application. It lives in
-// the notification area from creation on and shows itself once the user is signed in. After
+// The main window: a borderless window that shows the service's web application, shown once the
+// user is signed in; the client's tray icon (ui/tray) brings it back when it is hidden. After
 // sign-in a close request hides it to the tray; only "退出", the close button with close-on-exit
 // set, or exitApplication end the client. On a desktop without a tray the window goes to the task
 // bar instead, and its own menu offers "退出" as well.
@@ -37,12 +37,12 @@ class MainWindow final : public QWidget
 
 public:
     // Shows the user signed in to `session`; `session` and `config` must outlive the window. Made with its
-    // browser only, whose engine then starts; the title bar, menus and tray icon come with the
+    // browser only, whose engine then starts; the title bar and its menu come with the
     // sign-in, so that a start page whose address is known early is requested before them.
     MainWindow(const Session& session, ConfigStore& config, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Sign-in has begun: the rest of the window and the tray icon are made, and unless a page is
+    // Sign-in has begun: the rest of the window is made, and unless a page is
     // already loading the engine starts the page's renderer process.
     void beginSignIn();
     // The user is signed in: loads the application's start page, shows the user name and the
@@ -67,15 +67,10 @@ public:
     void setHiddenPageDiscardDelay(std::chrono::milliseconds delay);
     // Shows the window in its normal state on top and makes it the active window.
     void bringToFront();
-    // What the tray icon's tip tells besides the client's name: `notice` (that the sign-in
-    // waits, say) until it is called again with an empty text, which gives back "Quorvane".
-    void showTrayNotice(const QString& notice);
 
     bool allowClose() const { return m_allowClose; }
 
 signals:
-    // The tray icon or "打开Quorvane": the user wants the client in front.
-    void openRequested();
     void settingsRequested();
     void changePasswordRequested();
     void feedbackRequested();
@@ -112,15 +107,6 @@ private:
     BrowserView* m_browser = nullptr;
     BrowserMessageFilter* m_browserFilter = nullptr;
     PageRest* m_pageRest = nullptr;
-    QSystemTrayIcon* m_trayIcon = nullptr;
-    QMenu* m_trayMenu = nullptr;
-    QAction* m_miOpen = nullptr;
-    QAction* m_miSetting = nullptr;
-    QAction* m_miChangePassword = nullptr;
-    QAction* m_miWebSite = nullptr;
-    QAction* m_miAbout = nullptr;
-    QAction* m_miSeparator = nullptr;
-    QAction* m_miExit = nullptr;
     QMenu* m_optionMenu = nullptr;
     QAction* m_miSystemSetting = nullptr;
     QAction* m_miChangePassword2 = nullptr;
@@ -134,8 +120,6 @@ private:
     void createTitleBar();
     void createBrowser();
     void createMenus();
-    void createTrayIcon();
-    QString trayToolTip() const;
     void publishHandle();
 
     void placeUserName();
@@ -166,7 +150,6 @@ private:
     int m_titleShift = 0;
     QMetaObject::Connection m_screenArea;
     bool m_handlePublished = false;
-    QString m_trayNotice;
     // The title-bar link (envelope or "意见反馈") that the left button went down on.
     QPointer<QWidget> m_pressedLink;
 };

@@ -195,7 +195,7 @@ TEST_F(ClientWindowsTest, MenusOpenOneSecondaryWindowEach)
 {
     MainWindow& main = signInAutomatically();
 
-    child<QAction>(main, "miSetting")->trigger();
+    child<QAction>(m_client->trayIcon().menu(), "miSetting")->trigger();
     ASSERT_NE(findOpenWindow<SettingsDialog>(), nullptr);
     EXPECT_TRUE(findOpenWindow<SettingsDialog>()->isVisible());
     SettingsDialog* setting = findOpenWindow<SettingsDialog>();
@@ -203,7 +203,7 @@ TEST_F(ClientWindowsTest, MenusOpenOneSecondaryWindowEach)
     EXPECT_EQ(findOpenWindow<SettingsDialog>(), setting);
     delete findOpenWindow<SettingsDialog>();
 
-    child<QAction>(main, "miChangePassword")->trigger();
+    child<QAction>(m_client->trayIcon().menu(), "miChangePassword")->trigger();
     ASSERT_NE(findOpenWindow<ChangePasswordDialog>(), nullptr);
     EXPECT_TRUE(findOpenWindow<ChangePasswordDialog>()->isVisible());
     ChangePasswordDialog* password = findOpenWindow<ChangePasswordDialog>();
@@ -225,7 +225,8 @@ TEST_F(ClientWindowsTest, MenusOpenOneSecondaryWindowEach)
     delete findOpenWindow<FeedbackWindow>();
 
     // About is modal and gone once closed.
-    for (QAction* item : {child<QAction>(main, "miAbout"), child<QAction>(main, "miAbout2")}) {
+    for (QAction* item :
+         {child<QAction>(m_client->trayIcon().menu(), "miAbout"), child<QAction>(main, "miAbout2")}) {
         QString shown;
         QTimer::singleShot(100, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

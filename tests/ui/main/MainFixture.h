@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/Client.h"
+#include "ui/tray/TrayIcon.h"
+
 #include "server/Reply.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
@@ -10,6 +12,7 @@
 #include "tests/support/TestApplication.h"
 #include "ui/main/MainWindow.h"
 #include "ui/web/ClientUrl.h"
+#include <QMenu>
 
 #include <QList>
 #include <QString>

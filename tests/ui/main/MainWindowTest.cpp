@@ -112,10 +112,10 @@ TEST_F(MainWindowTest, SignedInWindowHasItsComponentsInPlace)
     EXPECT_EQ(child<QWidget>(main, "browserPanel")->mask(),
               shapedPanelRegion(child<QWidget>(main, "browserPanel")->size()));
 
-    EXPECT_TRUE(child<QSystemTrayIcon>(main, "trayIcon")->isVisible());
-    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(), QStringLiteral("Quorvane"));
-    EXPECT_FALSE(child<QSystemTrayIcon>(main, "trayIcon")->icon().isNull());
-    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->contextMenu(), child<QMenu>(main, "trayMenu"));
+    EXPECT_TRUE(m_client->trayIcon().icon()->isVisible());
+    EXPECT_EQ(m_client->trayIcon().icon()->toolTip(), QStringLiteral("Quorvane"));
+    EXPECT_FALSE(m_client->trayIcon().icon()->icon().isNull());
+    EXPECT_EQ(m_client->trayIcon().icon()->contextMenu(), m_client->trayIcon().menu());
 
     // The window is stored for a second start of the client.
     EXPECT_EQ(ConfigStore(m_profile.dataFolder()).getMainHandle(), static_cast<qint64>(main.winId()));
@@ -252,21 +252,24 @@ struct CloseCase
 {
     const char* name;
     bool closeOnExit;
-    std::function<void(MainWindow&)> request;
+    std::function<void(Client&)> request;
     bool clientEnds;
 };
 
 const CloseCase kCloseCases[] = {
-    {"CloseButton", false, [](MainWindow& main) { child<ImageButton>(main, "closeButton")->click(); }, false},
+    {"CloseButton", false,
+     [](Client& client) { child<ImageButton>(client.mainWindow(), "closeButton")->click(); }, false},
     {"CloseButtonWithCloseOnExit", true,
-     [](MainWindow& main) { child<ImageButton>(main, "closeButton")->click(); }, true},
-    {"MinimiseButton", true, [](MainWindow& main) { child<ImageButton>(main, "minimizeButton")->click(); },
-     false},
+     [](Client& client) { child<ImageButton>(client.mainWindow(), "closeButton")->click(); }, true},
+    {"MinimiseButton", true,
+     [](Client& client) { child<ImageButton>(client.mainWindow(), "minimizeButton")->click(); }, false},
     // The task bar and the window manager ask the window system to close the window.
-    {"TaskBarClose", false, [](MainWindow& main) { main.windowHandle()->close(); }, false},
-    {"TaskBarCloseWithCloseOnExit", true, [](MainWindow& main) { main.windowHandle()->close(); }, false},
-    {"ExitInTrayMenu", false, [](MainWindow& main) { child<QAction>(main, "miExit")->trigger(); }, true},
-    {"ExitApplication", false, [](MainWindow& main) { main.exitApplication(); }, true},
+    {"TaskBarClose", false, [](Client& client) { client.mainWindow().windowHandle()->close(); }, false},
+    {"TaskBarCloseWithCloseOnExit", true, [](Client& client) { client.mainWindow().windowHandle()->close(); },
+     false},
+    {"ExitInTrayMenu", false,
+     [](Client& client) { child<QAction>(client.trayIcon().menu(), "miExit")->trigger(); }, true},
+    {"ExitApplication", false, [](Client& client) { client.mainWindow().exitApplication(); }, true},
 };
 
 class CloseTest : public MainFixture, public ::testing::WithParamInterface<CloseCase>
@@ -280,7 +283,7 @@ TEST_P(CloseTest, HidesToTheTrayOrEndsTheClient)
     MainWindow& main = signInAutomatically();
     ASSERT_TRUE(main.isVisible());
 
-    const RunEnd end = runClient([&] { c.request(main); }, [&] { return !main.isVisible(); }, {}, 5000);
+    const RunEnd end = runClient([&] { c.request(*m_client); }, [&] { return !main.isVisible(); }, {}, 5000);
     if (c.clientEnds) {
         EXPECT_EQ(end, RunEnd::ClientEnded);
         EXPECT_TRUE(main.allowClose());
@@ -290,10 +293,10 @@ TEST_P(CloseTest, HidesToTheTrayOrEndsTheClient)
         EXPECT_EQ(end, RunEnd::Stopped);
         EXPECT_FALSE(main.allowClose());
         EXPECT_TRUE(main.isMinimized());
-        EXPECT_TRUE(child<QSystemTrayIcon>(main, "trayIcon")->isVisible());
+        EXPECT_TRUE(m_client->trayIcon().icon()->isVisible());
         EXPECT_EQ(runUntil([] { return false; }, 300), RunEnd::TimedOut);
         // The tray icon brings it back.
-        emit child<QSystemTrayIcon>(main, "trayIcon")->activated(QSystemTrayIcon::Trigger);
+        emit m_client->trayIcon().icon()->activated(QSystemTrayIcon::Trigger);
         EXPECT_TRUE(main.isVisible());
         EXPECT_FALSE(main.isMinimized());
     }
@@ -307,14 +310,14 @@ TEST_F(MainWindowTest, TrayIconClicksShowTheWindow)
     MainWindow& main = signInAutomatically();
     for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         main.hideToTray();
-        emit child<QSystemTrayIcon>(main, "trayIcon")->activated(reason);
+        emit m_client->trayIcon().icon()->activated(reason);
         EXPECT_TRUE(main.isVisible()) << reason;
     }
     // The middle button does nothing.
     main.hideToTray();
-    emit child<QSystemTrayIcon>(main, "trayIcon")->activated(QSystemTrayIcon::MiddleClick);
+    emit m_client->trayIcon().icon()->activated(QSystemTrayIcon::MiddleClick);
     EXPECT_FALSE(main.isVisible());
-    child<QAction>(main, "miOpen")->trigger();
+    child<QAction>(m_client->trayIcon().menu(), "miOpen")->trigger();
     EXPECT_TRUE(main.isVisible());
 }
 
@@ -334,7 +337,7 @@ TEST_F(MainWindowTest, TitleButtonsAreNamedPushButtons)
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
 {
     MainWindow& main = signInAutomatically();
-    EXPECT_EQ(captions(child<QMenu>(main, "trayMenu")),
+    EXPECT_EQ(captions(m_client->trayIcon().menu()),
               (QStringList{QStringLiteral("打开Quorvane"), QStringLiteral("系统设置(&S)..."),
                            QStringLiteral("修改密码..."), QStringLiteral("Selvor网站"),
                            QStringLiteral("关于"), QStringLiteral("-"), QStringLiteral("退出")}));
@@ -350,7 +353,8 @@ TEST_F(MainWindowTest, WebSiteOpensInTheDefaultBrowserWithTheClientAsReferrer)
                   return child<BrowserView>(main, "browser")->page()->title() == QStringLiteral("start");
               }),
               RunEnd::Stopped);
-    for (QAction* item : {child<QAction>(main, "miWebSite"), child<QAction>(main, "miWebSite2")}) {
+    for (QAction* item :
+         {child<QAction>(m_client->trayIcon().menu(), "miWebSite"), child<QAction>(main, "miWebSite2")}) {
         clearOpenedUrls();
         item->trigger();
         ASSERT_EQ(openedUrls().size(), 1) << item->objectName().toStdString();
@@ -393,10 +397,10 @@ TEST_P(MenuTest, ChangePasswordOnlyForAnAccountSession)
     ASSERT_EQ(runClient({}, [&] { return main.isVisible(); }), RunEnd::Stopped);
 
     // The tray menu, as the tray icon opens it.
-    child<QMenu>(main, "trayMenu")->popup(main.mapToGlobal(QPoint(100, 100)));
-    EXPECT_EQ(child<QAction>(main, "miChangePassword")->isVisible(), c.changePassword);
-    EXPECT_TRUE(child<QAction>(main, "miSetting")->isVisible());
-    child<QMenu>(main, "trayMenu")->hide();
+    m_client->trayIcon().menu()->popup(main.mapToGlobal(QPoint(100, 100)));
+    EXPECT_EQ(child<QAction>(m_client->trayIcon().menu(), "miChangePassword")->isVisible(), c.changePassword);
+    EXPECT_TRUE(child<QAction>(m_client->trayIcon().menu(), "miSetting")->isVisible());
+    m_client->trayIcon().menu()->hide();
 
     // The option menu drops down below its button while the button shows its pressed picture.
     QPoint menuAt;

@@ -64,12 +64,12 @@ TEST_F(NoBrowserTest, WhatTheUserAskedForTellsWhenNoBrowserTookIt)
         // The address the browser got, when one is installed; none when nothing is handed over.
         std::optional<QString> opened;
     } cases[] = {
-        {"the company site from the tray menu", [this] { child<QAction>(m_main, "miWebSite")->trigger(); },
-         false, site},
+        {"the company site from the tray menu",
+         [this] { child<QAction>(m_client->trayIcon().menu(), "miWebSite")->trigger(); }, false, site},
         {"the company site from the window's menu",
          [this] { child<QAction>(m_main, "miWebSite2")->trigger(); }, false, site},
-        {"the company site with a browser", [this] { child<QAction>(m_main, "miWebSite")->trigger(); }, true,
-         site},
+        {"the company site with a browser",
+         [this] { child<QAction>(m_client->trayIcon().menu(), "miWebSite")->trigger(); }, true, site},
         {"a page's open link",
          [this] { followLink(QStringLiteral("vemtraclient://open/?url=http%3A%2F%2Fexample.com%2F")); },
          false, QStringLiteral("http://example.com/")},

@@ -240,7 +240,7 @@ TEST_F(SignInWindowsTest, SecondStartWhileTheLoginWindowIsOpenBringsItForward)
         EXPECT_FALSE(main.isVisible());
         // The tray icon's menu item does the same.
         child<ImageButton>(login, "minimizeButton")->click();
-        child<QAction>(main, "miOpen")->trigger();
+        child<QAction>(m_client->trayIcon().menu(), "miOpen")->trigger();
         EXPECT_TRUE(login.isVisible());
         cancelLogin(login);
     });
@@ -323,8 +323,7 @@ TEST_P(WaitingSignInOnADesktop, SignsInByItselfOnceTheServerIsBack)
                 if (!waiting.isValid()) {
                     waiting.start();
                     // The tray icon tells why nothing shows yet.
-                    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(),
-                              LoginWindow::waitingForNetworkText());
+                    EXPECT_EQ(m_client->trayIcon().icon()->toolTip(), LoginWindow::waitingForNetworkText());
                 }
                 if (waiting.elapsed() > 1500) {
                     EXPECT_FALSE(main.isVisible());
@@ -344,7 +343,7 @@ TEST_P(WaitingSignInOnADesktop, SignsInByItselfOnceTheServerIsBack)
     EXPECT_EQ(end, RunEnd::Stopped);
     EXPECT_EQ(loginShown, !tray);
     EXPECT_FALSE(m_client->waitingForNetwork());
-    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(), QStringLiteral("Quorvane"));
+    EXPECT_EQ(m_client->trayIcon().icon()->toolTip(), QStringLiteral("Quorvane"));
     EXPECT_EQ(m_client->loginWindow(), nullptr);
     EXPECT_TRUE(m_client->session().isLoggedIn());
     ASSERT_TRUE(server);

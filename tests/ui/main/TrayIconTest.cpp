@@ -52,9 +52,9 @@ protected:
     // Waits until the tray host shows the icon; its place on the screen.
     QRect iconPlace(const MainWindow& main)
     {
-        EXPECT_EQ(runUntil([&] { return child<QSystemTrayIcon>(main, "trayIcon")->geometry().isValid(); }),
+        EXPECT_EQ(runUntil([&] { return m_client->trayIcon().icon()->geometry().isValid(); }),
                   RunEnd::Stopped);
-        return child<QSystemTrayIcon>(main, "trayIcon")->geometry();
+        return m_client->trayIcon().icon()->geometry();
     }
 
     // Real pointer input at a place on the screen.
@@ -75,7 +75,7 @@ TEST_F(TrayIconTest, ClicksOnTheIconBringTheWindowBackFromTheTray)
     MainWindow& main = signInAutomatically();
     const QRect icon = iconPlace(main);
     ASSERT_TRUE(icon.isValid());
-    EXPECT_EQ(child<QSystemTrayIcon>(main, "trayIcon")->toolTip(), QStringLiteral("Quorvane"));
+    EXPECT_EQ(m_client->trayIcon().icon()->toolTip(), QStringLiteral("Quorvane"));
 
     for (const int clicks : {1, 2}) {
         main.hideToTray();
@@ -93,11 +93,12 @@ TEST_F(TrayIconTest, RightClickOpensTheTrayMenu)
     ASSERT_TRUE(icon.isValid());
     main.hideToTray();
     clickAt(icon.center(), 3);
-    ASSERT_EQ(runUntil([&] { return child<QMenu>(main, "trayMenu")->isVisible(); }), RunEnd::Stopped);
-    EXPECT_TRUE(child<QAction>(main, "miChangePassword")->isVisible());
+    ASSERT_EQ(runUntil([&] { return m_client->trayIcon().menu()->isVisible(); }), RunEnd::Stopped);
+    EXPECT_TRUE(child<QAction>(m_client->trayIcon().menu(), "miChangePassword")->isVisible());
     // "退出" in the menu ends the client.
-    EXPECT_EQ(runClient([&] { child<QAction>(main, "miExit")->trigger(); }, {}, {}, 5000),
-              RunEnd::ClientEnded);
+    EXPECT_EQ(
+        runClient([&] { child<QAction>(m_client->trayIcon().menu(), "miExit")->trigger(); }, {}, {}, 5000),
+        RunEnd::ClientEnded);
     EXPECT_FALSE(main.isVisible());
 }
 
@@ -121,7 +122,7 @@ TEST_F(TrayIconTest, WhileTheSignInWaitsTheIconSaysSoAndAClickTriesAtOnce)
     options.signInRetry = RetryDelay(60000, 60000);
     MainWindow& main = createMainWindow(options);
     ASSERT_EQ(runUntil([&] { return m_client->waitingForNetwork(); }), RunEnd::Stopped);
-    auto* tray = child<QSystemTrayIcon>(main, "trayIcon");
+    auto* tray = m_client->trayIcon().icon();
     EXPECT_EQ(tray->toolTip(), QStringLiteral("等待网络连接，稍后自动登录…"));
     const QRect icon = iconPlace(main);
     ASSERT_TRUE(icon.isValid());

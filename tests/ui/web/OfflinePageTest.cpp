@@ -151,8 +151,11 @@ TEST_F(OfflinePageTest, ThePageLoadsTheAddressAgainByItselfOnceTheServerAnswers)
     EXPECT_EQ(page()->offlineUrl(), QString());
     EXPECT_FALSE(watch()->isWatching()) << "nothing runs once the offline page is gone";
     EXPECT_EQ(m_navigations, QStringList({address, address}));
-    // The tries connected and sent nothing: the only request the server saw is the reload.
-    EXPECT_EQ(m_server.requests(), QStringList{QStringLiteral("GET /news?id=7 HTTP/1.1")});
+    // The tries connected and sent nothing: the only request the server saw is the reload (and
+    // the engine's own request for the site's icon, which it makes once the page is in).
+    QStringList requests = m_server.requests();
+    requests.removeAll(QStringLiteral("GET /favicon.ico HTTP/1.1"));
+    EXPECT_EQ(requests, QStringList{QStringLiteral("GET /news?id=7 HTTP/1.1")});
     EXPECT_GE(m_server.connections(), 2);
 }
 
