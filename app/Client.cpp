@@ -77,7 +77,7 @@ Client::Client(ClientOptions options)
         m_automaticSignIn = true;
         startAutomaticSignIn();
     }
-    m_mainWindow = std::make_unique<MainWindow>(m_session, m_config);
+    m_mainWindow = std::make_unique<MainWindow>();
     m_popup = std::make_unique<NotificationPopup>();
 
     m_retryTimer.setSingleShot(true);
@@ -108,6 +108,20 @@ Client::Client(ClientOptions options)
     connect(m_tray.get(), &TrayIcon::exitRequested, main, &MainWindow::exitApplication);
 
     connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
+    connect(main, &MainWindow::closeRequested, this, [this, main] {
+        if (m_config.getCloseOnExit())
+            main->exitApplication();
+        else
+            main->hideToTray();
+    });
+    // Still written for a second start of an older client, which found the window by its id.
+    connect(main, &MainWindow::windowIdChanged, this, [this](qint64 id) {
+        try {
+            m_config.setMainHandle(id);
+        } catch (const Failure&) {
+            // The id stored before stays.
+        }
+    });
     connect(main, &MainWindow::settingsRequested, this, [this, main] { showSettingWindow(m_config, main); });
     connect(main, &MainWindow::changePasswordRequested, this,
             [this, main] { showChangePasswordWindow(m_session, m_config, main); });
@@ -153,6 +167,11 @@ void Client::signIn()
     // Without a saved sign-in the login window opens, in the event loop.
     if (!m_automaticSignIn)
         QTimer::singleShot(0, this, &Client::askForLogin);
+}
+
+SignedInUser Client::signedInUser() const
+{
+    return {m_session.getUserName(), m_session.isCertified(), m_session.isAccountLogin()};
 }
 
 void Client::trySavedLogin(void (Client::*read)(const AutoSignInResult&))
@@ -270,7 +289,7 @@ void Client::finishSignIn()
     if (m_signedIn)
         return;
     m_signedIn = true;
-    m_mainWindow->showSignedIn();
+    m_mainWindow->showSignedIn(m_session.getMainUrl(), signedInUser());
     // The first poll waits for the start page, whose load a notification's page would slow
     // down, but not for long.
     connect(m_mainWindow.get(), &MainWindow::pageLoaded, this, &Client::startPolling,
@@ -372,7 +391,7 @@ void Client::askToSignInAgain(const QString& notice)
     if (m_loginWindow)
         return;
     if (runLoginWindow(notice))
-        m_mainWindow->showSignedIn();
+        m_mainWindow->showSignedIn(m_session.getMainUrl(), signedInUser());
 }
 
 void Client::checkAfterResume()

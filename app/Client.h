@@ -143,6 +143,8 @@ private:
     // user's browser, anything else is dropped.
     void openNewWindow(const QUrl& url);
     void showInMainWindow(const QString& url);
+    // The signed-in user as the main window shows them.
+    SignedInUser signedInUser() const;
 
     ClientOptions m_options;
     // The configuration of the run, handed to whatever needs it.

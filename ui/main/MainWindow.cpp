@@ -1,11 +1,8 @@
 #include "ui/main/MainWindow.h"
 
-#include "config/ConfigStore.h"
-#include "platform/Failure.h"
 #include "platform/Shell.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
-#include "server/Session.h"
 #include "ui/skin/BorderLine.h"
 #include "ui/skin/ButtonTips.h"
 #include "ui/skin/CompanyWebSite.h"
@@ -88,10 +85,9 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption)
 
 } // namespace
 
-MainWindow::MainWindow(const Session& session, ConfigStore& config, QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      m_session(session), m_config(config)
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvane"));
@@ -111,11 +107,7 @@ void MainWindow::publishHandle()
     const WId id = internalWinId();
     if (!m_handlePublished || id == 0)
         return;
-    try {
-        m_config.setMainHandle(static_cast<qint64>(id));
-    } catch (const Failure&) {
-        // The id stored before stays; a second start then finds no window, as after a crash.
-    }
+    emit windowIdChanged(static_cast<qint64>(id));
 }
 
 void MainWindow::createChrome()
@@ -127,8 +119,8 @@ void MainWindow::createChrome()
 
     // A second start of the client finds this window through the stored id. The native window
     // comes after the start page's navigation has begun, which it would otherwise slow down.
-    m_config.setMainHandle(static_cast<qint64>(winId()));
     m_handlePublished = true;
+    emit windowIdChanged(static_cast<qint64>(winId()));
 }
 
 void MainWindow::createTitleBar()
@@ -241,18 +233,19 @@ void MainWindow::beginSignIn()
         m_browser->load(QUrl(QStringLiteral("about:blank")));
 }
 
-void MainWindow::showSignedIn()
+void MainWindow::showSignedIn(const QString& startPageUrl, const SignedInUser& user)
 {
     m_allowClose = false;
+    m_user = user;
     // The start page is on its way while the rest of the window is made, when the sign-in
     // answer came before the sign-in began.
-    navigateTo(m_session.getMainUrl());
+    navigateTo(startPageUrl);
     createChrome();
     m_closeButton->showNormalPicture();
     m_minimizeButton->showNormalPicture();
     m_optionButton->showNormalPicture();
     updateRegion();
-    m_labUserName->setText(m_session.getUserName());
+    m_labUserName->setText(user.userName);
     placeUserName();
     bringToFront();
 }
@@ -261,7 +254,7 @@ void MainWindow::placeUserName()
 {
     m_labUserName->adjustSize();
     // The greeting and the name stay right-aligned against the badge or the separator.
-    if (m_session.isCertified()) {
+    if (m_user && m_user->certified) {
         m_imgCertified->show();
         m_labUserName->move(m_imgCertified->x() - m_labUserName->width() - 2, m_labUserName->y());
     } else {
@@ -440,12 +433,7 @@ void MainWindow::onMinimizeClicked()
 
 void MainWindow::onCloseClicked()
 {
-    if (m_config.getCloseOnExit()) {
-        m_allowClose = true;
-        close();
-    } else {
-        hideToTray();
-    }
+    emit closeRequested();
 }
 
 void MainWindow::onWebSite()
@@ -465,7 +453,7 @@ void MainWindow::onExit()
 void MainWindow::changePasswordPopup(QAction* item)
 {
     // A microblog session has no password of ours to change.
-    item->setVisible(m_session.isLoggedIn() && m_session.isAccountLogin());
+    item->setVisible(m_user && m_user->accountLogin);
 }
 
 void MainWindow::onClientUrl(const QString& url)

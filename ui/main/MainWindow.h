@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -20,8 +21,16 @@ class DragImage;
 class Image;
 class ImageButton;
 class PageRest;
-class ConfigStore;
-class Session;
+
+// Who is signed in, as the main window's title bar shows them.
+struct SignedInUser
+{
+    QString userName;
+    // A certified enterprise account has a badge beside its name.
+    bool certified = false;
+    // An account of the service's own (not a microblog one) has a password the menu can change.
+    bool accountLogin = true;
+};
 
 // The main window: a borderless window that shows the service's web application, shown once the
 // user is signed in; the client's tray icon (ui/tray) brings it back when it is hidden. After
@@ -36,10 +45,10 @@ class MainWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    // Shows the user signed in to `session`; `session` and `config` must outlive the window. Made with its
+    // Made with its
     // browser only, whose engine then starts; the title bar and its menu come with the
     // sign-in, so that a start page whose address is known early is requested before them.
-    MainWindow(const Session& session, ConfigStore& config, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Sign-in has begun: the rest of the window is made, and unless a page is
@@ -47,7 +56,7 @@ public:
     void beginSignIn();
     // The user is signed in: loads the application's start page, shows the user name and the
     // title-bar buttons, and brings the window to the front.
-    void showSignedIn();
+    void showSignedIn(const QString& startPageUrl, const SignedInUser& user);
     // Minimises and hides the window; only the tray icon remains. Without a tray it is only
     // minimised, to the task bar: a hidden window could not be brought back.
     void hideToTray();
@@ -71,6 +80,10 @@ public:
     bool allowClose() const { return m_allowClose; }
 
 signals:
+    // The close button: the client ends, or hides the window, as the user's setting says.
+    void closeRequested();
+    // The window's native id, once the window has one and whenever it changes.
+    void windowIdChanged(qint64 id);
     void settingsRequested();
     void changePasswordRequested();
     void feedbackRequested();
@@ -137,8 +150,8 @@ private:
     void onClientUrl(const QString& url);
     void onNewWindow(const QString& url, bool& cancel);
 
-    const Session& m_session;
-    ConfigStore& m_config;
+    // Who is signed in; none before the sign-in.
+    std::optional<SignedInUser> m_user;
     std::function<bool()> m_trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     bool m_loginStarted = false;
     // A page was asked for; the browser's own address changes only once the load has begun.
