@@ -10,8 +10,8 @@
 #include "platform/Shell.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
-#include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
+#include "ui/feedback/FeedbackWindow.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/share/ShareWindow.h"
@@ -126,7 +126,7 @@ Client::Client(ClientOptions options)
     connect(main, &MainWindow::changePasswordRequested, this,
             [this, main] { showChangePasswordWindow(m_session, m_config, main); });
     connect(main, &MainWindow::feedbackRequested, this,
-            [this, main] { showFeedbackWindow(m_session, main); });
+            [this, main] { showFeedbackWindow(m_session.getFeedbackUrl(), main); });
     connect(main, &MainWindow::aboutRequested, this, [this, main] { showAboutWindow(m_config, main); });
     connect(main, &MainWindow::newWindowRequested, this, &Client::openNewWindow);
 

@@ -4,7 +4,7 @@
 #include "resources/SkinResources.h"
 #include "server/ClientVersion.h"
 #include "ui/dialogs/AboutText.h"
-#include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DialogLook.h"
 #include "ui/skin/MessageBox.h"
 #include "ui/skin/OpenWindows.h"
 #include "ui/skin/SkinBitmap.h"

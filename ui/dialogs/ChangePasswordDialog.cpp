@@ -4,7 +4,7 @@
 #include "platform/Failure.h"
 #include "resources/SkinResources.h"
 #include "server/Session.h"
-#include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DialogLook.h"
 #include "ui/skin/MessageBox.h"
 #include "ui/skin/OpenWindows.h"
 #include "ui/skin/RequestRunner.h"

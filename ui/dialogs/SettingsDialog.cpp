@@ -3,7 +3,7 @@
 #include "config/ConfigStore.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
-#include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DialogLook.h"
 #include "ui/skin/DragImage.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/MessageBox.h"

@@ -4,8 +4,8 @@
 #include "tests/ui/dialogs/DialogsFixture.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
-#include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
+#include "ui/feedback/FeedbackWindow.h"
 #include "ui/skin/OpenWindows.h"
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserView.h"
@@ -56,7 +56,7 @@ TEST_F(DialogScreenshotTest, EveryWindowShowsOnTheScreen)
     saveScreenshot(*about, QStringLiteral("about"));
     about.reset();
 
-    showFeedbackWindow(m_session, nullptr);
+    showFeedbackWindow(m_session.getFeedbackUrl(), nullptr);
     ASSERT_TRUE(findOpenWindow<FeedbackWindow>());
     FeedbackWindow* feedback = findOpenWindow<FeedbackWindow>();
     ASSERT_TRUE(showAndActivate(*feedback));

@@ -1,4 +1,4 @@
-#include "ui/dialogs/FeedbackWindow.h"
+#include "ui/feedback/FeedbackWindow.h"
 #include "ui/skin/OpenWindows.h"
 
 #include "tests/support/NamedChild.h"
@@ -54,7 +54,7 @@ protected:
     // Opens the window as the main window does and waits until its page has loaded.
     FeedbackWindow* open()
     {
-        showFeedbackWindow(m_session, nullptr);
+        showFeedbackWindow(m_session.getFeedbackUrl(), nullptr);
         FeedbackWindow* window = findOpenWindow<FeedbackWindow>();
         if (!window) {
             ADD_FAILURE() << "no feedback window";
@@ -110,7 +110,7 @@ TEST_F(FeedbackWindowTest, OpeningAgainKeepsThePageWhereTheUserLeftIt)
         return child<BrowserView>(window, "browser")->url().path() == QLatin1String("/quorvane2/thanks");
     }));
 
-    showFeedbackWindow(m_session, nullptr);
+    showFeedbackWindow(m_session.getFeedbackUrl(), nullptr);
     EXPECT_EQ(findOpenWindow<FeedbackWindow>(), window);
     processEvents();
     EXPECT_EQ(child<BrowserView>(window, "browser")->url().path(), QStringLiteral("/quorvane2/thanks"));

@@ -6,8 +6,8 @@
 
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
-#include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
+#include "ui/feedback/FeedbackWindow.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/skin/MessageBox.h"
 #include "ui/skin/OpenWindows.h"
@@ -144,7 +144,7 @@ protected:
             showChangePasswordWindow(m_session, config(), nullptr);
             window = findOpenWindow<ChangePasswordDialog>();
         } else if (which == QLatin1String("feedback")) {
-            showFeedbackWindow(m_session, nullptr);
+            showFeedbackWindow(m_session.getFeedbackUrl(), nullptr);
             window = findOpenWindow<FeedbackWindow>();
         } else if (which == QLatin1String("about")) {
             m_about = std::make_unique<AboutDialog>(config());

@@ -12,8 +12,8 @@
 #include "notify/Poller.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
-#include "ui/dialogs/FeedbackWindow.h"
 #include "ui/dialogs/SettingsDialog.h"
+#include "ui/feedback/FeedbackWindow.h"
 #include "ui/share/ShareWindow.h"
 
 #include <QAction>

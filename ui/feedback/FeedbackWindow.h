@@ -2,6 +2,7 @@
 
 #include "ui/web/HandOverLimit.h"
 
+#include <QString>
 #include <QWidget>
 
 namespace quorvane {
@@ -10,7 +11,6 @@ class BrowserMessageFilter;
 class BrowserView;
 class DragImage;
 class ImageButton;
-class Session;
 
 // The service's feedback page for the signed-in user, in a small skinned window. At most one
 // exists; closing it destroys it, so the next opening loads the page anew, while opening it
@@ -21,8 +21,8 @@ class FeedbackWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(FeedbackWindow)
 
 public:
-    // Loads the feedback page of `session`'s user.
-    explicit FeedbackWindow(const Session& session, QWidget* owner = nullptr);
+    // Loads the feedback page of the signed-in user (`feedbackUrl`, which carries the session).
+    explicit FeedbackWindow(const QString& feedbackUrl, QWidget* owner = nullptr);
     ~FeedbackWindow() override;
 
     void closeFeedback();
@@ -41,6 +41,6 @@ private:
 
 // The feedback link and the mail icon of the main window: opens the window, owned by `owner`,
 // when there is none, and in every case shows it in front.
-void showFeedbackWindow(const Session& session, QWidget* owner);
+void showFeedbackWindow(const QString& feedbackUrl, QWidget* owner);
 
 } // namespace quorvane

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DialogLook.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,11 +1,10 @@
-#include "ui/dialogs/FeedbackWindow.h"
+#include "ui/feedback/FeedbackWindow.h"
 
 #include "platform/Failure.h"
 #include "platform/Shell.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
-#include "server/Session.h"
-#include "ui/dialogs/DialogLook.h"
+#include "ui/skin/DialogLook.h"
 #include "ui/skin/DragImage.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/NoBrowserNotice.h"
@@ -23,7 +22,7 @@
 
 namespace quorvane {
 
-FeedbackWindow::FeedbackWindow(const Session& session, QWidget* owner)
+FeedbackWindow::FeedbackWindow(const QString& feedbackUrl, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("feedbackWindow"));
@@ -64,7 +63,7 @@ FeedbackWindow::FeedbackWindow(const Session& session, QWidget* owner)
                     tellNoBrowser(this);
             });
 
-    navigateUrl(m_browser, session.getFeedbackUrl());
+    navigateUrl(m_browser, feedbackUrl);
 }
 
 FeedbackWindow::~FeedbackWindow() = default;
@@ -81,11 +80,11 @@ void FeedbackWindow::closeEvent(QCloseEvent* event)
     // Destroyed once the close has completed (WA_DeleteOnClose).
 }
 
-void showFeedbackWindow(const Session& session, QWidget* owner)
+void showFeedbackWindow(const QString& feedbackUrl, QWidget* owner)
 {
     auto* window = findOpenWindow<FeedbackWindow>();
     if (!window) {
-        window = new FeedbackWindow(session, owner);
+        window = new FeedbackWindow(feedbackUrl, owner);
         centreOnScreenOf(window, owner);
     }
     bringToFront(window);
