@@ -58,11 +58,6 @@ void TrayIcon::show()
     m_icon->show();
 }
 
-bool TrayIcon::isShown() const
-{
-    return m_icon && m_icon->isVisible();
-}
-
 void TrayIcon::setNotice(const QString& notice)
 {
     // The sign-in may say so before the icon is shown; the icon then starts with it.

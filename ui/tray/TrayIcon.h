@@ -28,7 +28,6 @@ public:
 
     // Puts the icon into the notification area; made without it, it appears once sign-in begins.
     void show();
-    bool isShown() const;
     // What the tip tells besides the client's name: `notice` (that the sign-in waits, say) until it
     // is called again with an empty text, which gives back "Quorvane".
     void setNotice(const QString& notice);
