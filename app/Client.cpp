@@ -95,16 +95,10 @@ Client::Client(ClientOptions options)
     m_tray =
         std::make_unique<TrayIcon>([this] { return m_session.isLoggedIn() && m_session.isAccountLogin(); });
     connect(m_tray.get(), &TrayIcon::openRequested, this, &Client::showClient);
-    connect(m_tray.get(), &TrayIcon::settingsRequested, this,
-            [this, main] { showSettingWindow(m_config, main); });
-    connect(m_tray.get(), &TrayIcon::changePasswordRequested, this,
-            [this, main] { showChangePasswordWindow(m_session, m_config, main); });
-    connect(m_tray.get(), &TrayIcon::webSiteRequested, this, [main] {
-        // The default browser, not the embedded one; a desktop without one hears of it.
-        if (!openInDefaultBrowser(companyWebSite()))
-            tellNoBrowser(main);
-    });
-    connect(m_tray.get(), &TrayIcon::aboutRequested, this, [this, main] { showAboutWindow(m_config, main); });
+    connect(m_tray.get(), &TrayIcon::settingsRequested, this, &Client::showSettings);
+    connect(m_tray.get(), &TrayIcon::changePasswordRequested, this, &Client::showChangePassword);
+    connect(m_tray.get(), &TrayIcon::webSiteRequested, this, &Client::showCompanyWebSite);
+    connect(m_tray.get(), &TrayIcon::aboutRequested, this, &Client::showAbout);
     connect(m_tray.get(), &TrayIcon::exitRequested, main, &MainWindow::exitApplication);
 
     connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
@@ -122,12 +116,12 @@ Client::Client(ClientOptions options)
             // The id stored before stays.
         }
     });
-    connect(main, &MainWindow::settingsRequested, this, [this, main] { showSettingWindow(m_config, main); });
-    connect(main, &MainWindow::changePasswordRequested, this,
-            [this, main] { showChangePasswordWindow(m_session, m_config, main); });
+    connect(main, &MainWindow::settingsRequested, this, &Client::showSettings);
+    connect(main, &MainWindow::changePasswordRequested, this, &Client::showChangePassword);
+    connect(main, &MainWindow::webSiteRequested, this, &Client::showCompanyWebSite);
     connect(main, &MainWindow::feedbackRequested, this,
             [this, main] { showFeedbackWindow(m_session.getFeedbackUrl(), main); });
-    connect(main, &MainWindow::aboutRequested, this, [this, main] { showAboutWindow(m_config, main); });
+    connect(main, &MainWindow::aboutRequested, this, &Client::showAbout);
     connect(main, &MainWindow::newWindowRequested, this, &Client::openNewWindow);
 
     connect(m_popup.get(), &NotificationPopup::showRequested, this, &Client::showInMainWindow);
@@ -167,6 +161,28 @@ void Client::signIn()
     // Without a saved sign-in the login window opens, in the event loop.
     if (!m_automaticSignIn)
         QTimer::singleShot(0, this, &Client::askForLogin);
+}
+
+void Client::showSettings()
+{
+    showSettingWindow(m_config, m_mainWindow.get());
+}
+
+void Client::showChangePassword()
+{
+    showChangePasswordWindow(m_session, m_config, m_mainWindow.get());
+}
+
+void Client::showAbout()
+{
+    showAboutWindow(m_config, m_mainWindow.get());
+}
+
+void Client::showCompanyWebSite()
+{
+    // The default browser, not the embedded one; a desktop without one hears of it.
+    if (!openInDefaultBrowser(companyWebSite()))
+        tellNoBrowser(m_mainWindow.get());
 }
 
 SignedInUser Client::signedInUser() const

@@ -143,6 +143,11 @@ private:
     // user's browser, anything else is dropped.
     void openNewWindow(const QUrl& url);
     void showInMainWindow(const QString& url);
+    // What the tray menu and the main window's menu ask for, both alike.
+    void showSettings();
+    void showChangePassword();
+    void showAbout();
+    void showCompanyWebSite();
     // The signed-in user as the main window shows them.
     SignedInUser signedInUser() const;
 

@@ -5,7 +5,6 @@
 #include "resources/SkinResources.h"
 #include "ui/skin/BorderLine.h"
 #include "ui/skin/ButtonTips.h"
-#include "ui/skin/CompanyWebSite.h"
 #include "ui/skin/DragImage.h"
 #include "ui/skin/Fonts.h"
 #include "ui/skin/ImageButton.h"
@@ -207,7 +206,7 @@ void MainWindow::createMenus()
     });
     connect(m_miSystemSetting, &QAction::triggered, this, &MainWindow::settingsRequested);
     connect(m_miChangePassword2, &QAction::triggered, this, &MainWindow::changePasswordRequested);
-    connect(m_miWebSite2, &QAction::triggered, this, &MainWindow::onWebSite);
+    connect(m_miWebSite2, &QAction::triggered, this, &MainWindow::webSiteRequested);
     connect(m_miAbout2, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(m_miExit2, &QAction::triggered, this, &MainWindow::onExit);
 }
@@ -434,14 +433,6 @@ void MainWindow::onMinimizeClicked()
 void MainWindow::onCloseClicked()
 {
     emit closeRequested();
-}
-
-void MainWindow::onWebSite()
-{
-    // The default browser, not the embedded one. A desktop without one would leave the user's
-    // click without any answer.
-    if (!openInDefaultBrowser(companyWebSite()))
-        tellNoBrowser(this);
 }
 
 void MainWindow::onExit()

@@ -88,6 +88,8 @@ signals:
     void changePasswordRequested();
     void feedbackRequested();
     void aboutRequested();
+    // The company's site, in the user's browser.
+    void webSiteRequested();
     // A page asks for a new window; nothing has opened yet.
     void newWindowRequested(const QUrl& url);
     // The page has loaded, or failed to.
@@ -144,7 +146,6 @@ private:
     void onOptionClicked();
     void onMinimizeClicked();
     void onCloseClicked();
-    void onWebSite();
     void onExit();
     void changePasswordPopup(QAction* item);
     void onClientUrl(const QString& url);
