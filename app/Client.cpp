@@ -2,33 +2,28 @@
 
 #include "app/AutoSignIn.h"
 #include "app/NetworkWatch.h"
+#include "app/NotificationRoad.h"
 #include "app/ResumeWatch.h"
+#include "app/ShareReport.h"
+#include "app/WebHostProcess.h"
 #include "config/DataFolder.h"
-#include "notify/NotificationPopup.h"
-#include "notify/NotificationRoad.h"
 #include "platform/Failure.h"
 #include "platform/Shell.h"
+#include "server/WebOrigin.h"
 #include "ui/dialogs/AboutDialog.h"
 #include "ui/dialogs/ChangePasswordDialog.h"
 #include "ui/dialogs/SettingsDialog.h"
-#include "ui/feedback/FeedbackWindow.h"
 #include "ui/login/LoginWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/share/ShareWindow.h"
 #include "ui/skin/CompanyWebSite.h"
+#include "ui/skin/MessageBox.h"
 #include "ui/skin/NoBrowserNotice.h"
-#include "ui/skin/OpenWindows.h"
 #include "ui/skin/RequestRunner.h"
 #include "ui/skin/WindowPlacement.h"
 #include "ui/tray/TrayIcon.h"
-#include "ui/web/BrowserPage.h"
-#include "ui/web/BrowserProfile.h"
-#include "ui/web/BrowserView.h"
-#include "ui/web/PageOrigin.h"
 #include "update/UpdatePrompts.h"
 
 #include <QCoreApplication>
-#include <QDebug>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <utility>
@@ -68,28 +63,21 @@ Client::Client(ClientOptions options)
     // The first run of the client on this account starts it at every logon from then on.
     m_config.checkFirstRun();
     moveSavedPasswordToKeyring(m_config);
-    // The pages of the application server are the client's own.
-    setApplicationUrl(m_config.getAppUrl());
-    setBrowserDataFolder(m_config.getConfigDir());
-    // The saved sign-in goes out first: its answer is on its way while the windows and the
-    // browser engine start up.
+    // The saved sign-in goes out first: its answer is on its way while the windows that show
+    // pages and the browser engine start up.
     if (m_config.canAutoLogin(m_config.loadConfigInfo())) {
         m_automaticSignIn = true;
         startAutomaticSignIn();
     }
-    m_mainWindow = std::make_unique<MainWindow>();
-    m_popup = std::make_unique<NotificationPopup>();
+    m_web = m_options.webWindows ? m_options.webWindows(m_options, m_config)
+                                 : makeWebHostProcess(m_options, m_config, [this](const QString& page) {
+                                       // A page of the session before a renewal takes the new token.
+                                       const QString renewed = m_session.withCurrentToken(page);
+                                       return renewed.isEmpty() ? page : renewed;
+                                   });
 
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, &Client::retryNow);
-
-    MainWindow* main = m_mainWindow.get();
-    if (m_options.trayAvailable)
-        main->setTrayAvailability(m_options.trayAvailable);
-    if (m_options.hiddenPageDiscardDelay)
-        main->setHiddenPageDiscardDelay(*m_options.hiddenPageDiscardDelay);
-    // Owned by the main window; it closes itself for good and is made anew for the next share.
-    new ShareWindow(m_session, main);
 
     // The tray icon and its menu stay while the window is hidden; they come with the sign-in.
     m_tray =
@@ -99,36 +87,41 @@ Client::Client(ClientOptions options)
     connect(m_tray.get(), &TrayIcon::changePasswordRequested, this, &Client::showChangePassword);
     connect(m_tray.get(), &TrayIcon::webSiteRequested, this, &Client::showCompanyWebSite);
     connect(m_tray.get(), &TrayIcon::aboutRequested, this, &Client::showAbout);
-    connect(m_tray.get(), &TrayIcon::exitRequested, main, &MainWindow::exitApplication);
+    connect(m_tray.get(), &TrayIcon::exitRequested, this, &Client::exitClient);
 
-    connect(main, &MainWindow::pageSessionInDoubt, this, &Client::checkPageSession);
-    connect(main, &MainWindow::closeRequested, this, [this, main] {
+    WebWindows* web = m_web.get();
+    connect(web, &WebWindows::pageSessionInDoubt, this, &Client::checkPageSession);
+    connect(web, &WebWindows::closeRequested, this, [this] {
         if (m_config.getCloseOnExit())
-            main->exitApplication();
+            exitClient();
         else
-            main->hideToTray();
+            m_web->hideMain();
     });
     // Still written for a second start of an older client, which found the window by its id.
-    connect(main, &MainWindow::windowIdChanged, this, [this](qint64 id) {
+    connect(web, &WebWindows::mainWindowIdChanged, this, [this](qint64 id) {
         try {
             m_config.setMainHandle(id);
         } catch (const Failure&) {
             // The id stored before stays.
         }
     });
-    connect(main, &MainWindow::settingsRequested, this, &Client::showSettings);
-    connect(main, &MainWindow::changePasswordRequested, this, &Client::showChangePassword);
-    connect(main, &MainWindow::webSiteRequested, this, &Client::showCompanyWebSite);
-    connect(main, &MainWindow::feedbackRequested, this,
-            [this, main] { showFeedbackWindow(m_session.getFeedbackUrl(), main); });
-    connect(main, &MainWindow::aboutRequested, this, &Client::showAbout);
-    connect(main, &MainWindow::newWindowRequested, this, &Client::openNewWindow);
-
-    connect(m_popup.get(), &NotificationPopup::showRequested, this, &Client::showInMainWindow);
-    connect(m_popup.get(), &NotificationPopup::newWindowRequested, this, &Client::openNewWindow);
-    // The pop-up may fade away any moment: the box goes with the main window, or alone.
-    connect(m_popup.get(), &NotificationPopup::browserHandOverFailed, this,
-            [this] { tellNoBrowser(m_mainWindow.get()); });
+    connect(web, &WebWindows::settingsRequested, this, &Client::showSettings);
+    connect(web, &WebWindows::changePasswordRequested, this, &Client::showChangePassword);
+    connect(web, &WebWindows::webSiteRequested, this, &Client::showCompanyWebSite);
+    connect(web, &WebWindows::feedbackRequested, this,
+            [this] { m_web->openFeedback(m_session.getFeedbackUrl()); });
+    connect(web, &WebWindows::aboutRequested, this, &Client::showAbout);
+    connect(web, &WebWindows::exitRequested, this, &Client::exitClient);
+    connect(web, &WebWindows::failedForGood, this, [] {
+        // Told from the event loop: the news comes from inside the windows' own signals.
+        QTimer::singleShot(0, [] {
+            MessageBox::warning(
+                nullptr, QStringLiteral("Quorvane"),
+                QStringLiteral("显示网页的窗口多次意外关闭，已停止重新打开。点击托盘图标可再试一次。"));
+        });
+    });
+    connect(web, &WebWindows::shareCompleted, this,
+            [this](const QString& shareType) { reportShare(m_session, shareType, this); });
 }
 
 Client::~Client()
@@ -137,8 +130,7 @@ Client::~Client()
     m_session.abortRequests();
     m_signInRunner.reset();
     m_poller.reset();
-    m_popup.reset();
-    m_mainWindow.reset();
+    m_web.reset();
 }
 
 void Client::start()
@@ -154,7 +146,7 @@ void Client::signIn()
     // An answer that came while the engine started is read now rather than after the rest of
     // the main window is made: the start page is then on its way first.
     QCoreApplication::sendPostedEvents(m_signInRunner.get(), QEvent::MetaCall);
-    m_mainWindow->beginSignIn();
+    m_web->prepare();
     m_tray->show();
     m_resumeWatch = new ResumeWatch(this);
     connect(m_resumeWatch, &ResumeWatch::resumed, this, &Client::checkAfterResume);
@@ -163,26 +155,37 @@ void Client::signIn()
         QTimer::singleShot(0, this, &Client::askForLogin);
 }
 
+bool Client::trayAvailable() const
+{
+    return m_options.trayAvailable ? m_options.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void Client::exitClient()
+{
+    m_web->quit();
+    QCoreApplication::exit(0);
+}
+
 void Client::showSettings()
 {
-    showSettingWindow(m_config, m_mainWindow.get());
+    showSettingWindow(m_config, nullptr);
 }
 
 void Client::showChangePassword()
 {
-    showChangePasswordWindow(m_session, m_config, m_mainWindow.get());
+    showChangePasswordWindow(m_session, m_config, nullptr);
 }
 
 void Client::showAbout()
 {
-    showAboutWindow(m_config, m_mainWindow.get());
+    showAboutWindow(m_config, nullptr);
 }
 
 void Client::showCompanyWebSite()
 {
     // The default browser, not the embedded one; a desktop without one hears of it.
     if (!openInDefaultBrowser(companyWebSite()))
-        tellNoBrowser(m_mainWindow.get());
+        tellNoBrowser(nullptr);
 }
 
 SignedInUser Client::signedInUser() const
@@ -241,7 +244,7 @@ void Client::waitForNetwork()
     }
     m_retryTimer.start(m_retryDelay.next());
     // Without a tray nothing would show that the client runs at all.
-    if (!m_mainWindow->trayAvailable() && !m_loginWindow)
+    if (!trayAvailable() && !m_loginWindow)
         QTimer::singleShot(0, this, &Client::askForLogin);
 }
 
@@ -280,7 +283,7 @@ bool Client::runLoginWindow(const QString& notice)
     // Owned here, not by the hidden main window.
     auto window = std::make_unique<LoginWindow>(m_session, m_config);
     // The same answer to "is there a tray?" as the main window's, which tests set for the client.
-    window->setTrayAvailability([main = m_mainWindow.get()] { return main->trayAvailable(); });
+    window->setTrayAvailability([this] { return trayAvailable(); });
     m_loginWindow = window.get();
     if (!notice.isEmpty())
         window->showNotice(notice);
@@ -305,11 +308,11 @@ void Client::finishSignIn()
     if (m_signedIn)
         return;
     m_signedIn = true;
-    m_mainWindow->showSignedIn(m_session.getMainUrl(), signedInUser());
+    m_web->setSignedInUser(signedInUser());
+    m_web->showMain(m_session.getMainUrl());
     // The first poll waits for the start page, whose load a notification's page would slow
     // down, but not for long.
-    connect(m_mainWindow.get(), &MainWindow::pageLoaded, this, &Client::startPolling,
-            Qt::SingleShotConnection);
+    connect(m_web.get(), &WebWindows::pageLoaded, this, &Client::startPolling, Qt::SingleShotConnection);
     QTimer::singleShot(m_options.firstPollWait, this, &Client::startPolling);
 }
 
@@ -343,7 +346,7 @@ void Client::readRenewal(const AutoSignInResult& result)
         if (!m_pageInDoubt.isEmpty())
             restorePageInDoubt();
         else
-            m_mainWindow->navigateTo(m_session.getMainUrl());
+            m_web->navigateMain(m_session.getMainUrl());
         break;
     case AutoSignInResult::Refused:
         m_pageInDoubt.clear();
@@ -365,7 +368,7 @@ void Client::checkPageSession(const QString& pageUrl)
     }
     const bool renewedJustNow = m_sincePageRenewal.isValid() && !m_sincePageRenewal.hasExpired(30000);
     if (!m_poller || m_loginWindow || renewedJustNow) {
-        m_mainWindow->retryOfflinePage();
+        m_web->retryOfflinePage();
         return;
     }
     m_pageInDoubt = pageUrl;
@@ -383,15 +386,15 @@ void Client::restorePageInDoubt()
     const QString page = std::exchange(m_pageInDoubt, QString());
     const QString renewed = m_session.withCurrentToken(page);
     if (!renewed.isEmpty()) {
-        m_mainWindow->navigateTo(renewed);
+        m_web->navigateMain(renewed);
         return;
     }
     // A page that keeps the session in a cookie: the start page sets the new one first.
-    m_mainWindow->navigateTo(m_session.getMainUrl());
-    if (isApplicationOrigin(QUrl(page))) {
+    m_web->navigateMain(m_session.getMainUrl());
+    if (sameWebOrigin(QUrl(page), QUrl(m_config.getAppUrl()))) {
         connect(
-            m_mainWindow.get(), &MainWindow::pageLoaded, this,
-            [this, page] { m_mainWindow->navigateTo(page); }, Qt::SingleShotConnection);
+            m_web.get(), &WebWindows::pageLoaded, this, [this, page] { m_web->navigateMain(page); },
+            Qt::SingleShotConnection);
     }
 }
 
@@ -399,15 +402,17 @@ void Client::releasePageInDoubt()
 {
     if (std::exchange(m_pageInDoubt, QString()).isEmpty())
         return;
-    m_mainWindow->retryOfflinePage();
+    m_web->retryOfflinePage();
 }
 
 void Client::askToSignInAgain(const QString& notice)
 {
     if (m_loginWindow)
         return;
-    if (runLoginWindow(notice))
-        m_mainWindow->showSignedIn(m_session.getMainUrl(), signedInUser());
+    if (runLoginWindow(notice)) {
+        m_web->setSignedInUser(signedInUser());
+        m_web->showMain(m_session.getMainUrl());
+    }
 }
 
 void Client::checkAfterResume()
@@ -423,18 +428,13 @@ void Client::startPolling()
     if (m_poller)
         return;
     m_poller.reset(new Poller(m_session, m_config, m_options.poller));
-    showUpdatePromptsIn(m_mainWindow.get(), m_poller->updates());
+    showUpdatePromptsIn(nullptr, m_poller->updates());
     if (m_options.showNotifications)
-        showNotificationsIn(*m_popup, *m_poller);
-    connect(m_poller.get(), &Poller::exitRequested, m_mainWindow.get(), &MainWindow::exitApplication);
+        showNotificationsIn(*m_web, *m_poller);
+    connect(m_poller.get(), &Poller::exitRequested, this, &Client::exitClient);
     connect(m_poller.get(), &Poller::sessionRefused, this, &Client::renewSession);
     connect(m_poller.get(), &Poller::sessionCheckPassed, this, &Client::readSessionCheck);
     m_poller->start();
-}
-
-ShareWindow* Client::shareWindow() const
-{
-    return findOpenWindow<ShareWindow>();
 }
 
 void Client::showClient()
@@ -454,36 +454,7 @@ void Client::showClient()
         return;
     }
     if (m_signedIn)
-        m_mainWindow->bringToFront();
-}
-
-void Client::showInMainWindow(const QString& url)
-{
-    m_mainWindow->navigateTo(url);
-    m_mainWindow->bringToFront();
-}
-
-void Client::openNewWindow(const QUrl& url)
-{
-    switch (routeNewWindow(url)) {
-    case NewWindowRoute::ShareWindow: {
-        ShareWindow* share = shareWindow();
-        if (!share)
-            share = new ShareWindow(m_session, m_mainWindow.get());
-        share->openSharePage(urlText(url));
-        share->show();
-        break;
-    }
-    case NewWindowRoute::DefaultBrowser:
-        if (!m_browserHandOvers.allow())
-            qWarning().noquote() << "New window dropped: too many for the browser at once:" << url.toString();
-        else if (!openInDefaultBrowser(urlText(url)))
-            tellNoBrowser(m_mainWindow.get());
-        break;
-    case NewWindowRoute::Drop:
-        qWarning().noquote() << "New window dropped:" << url.toString();
-        break;
-    }
+        m_web->showMain({});
 }
 
 } // namespace quorvane

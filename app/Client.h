@@ -3,14 +3,12 @@
 #include "app/AutoSignIn.h"
 #include "app/RetryDelay.h"
 #include "config/ConfigStore.h"
-#include "notify/NotificationPopup.h"
 #include "notify/Poller.h"
 #include "server/HttpClient.h"
 #include "server/Session.h"
+#include "server/SignedInUser.h"
 #include "ui/login/LoginWindow.h"
-#include "ui/main/MainWindow.h"
-#include "ui/share/ShareWindow.h"
-#include "ui/web/HandOverLimit.h"
+#include "webhost/WebWindows.h"
 
 #include <QTimer>
 
@@ -31,6 +29,11 @@ class NetworkWatch;
 class RequestRunner;
 class ResumeWatch;
 class TrayIcon;
+struct ClientOptions;
+
+// Makes the windows that show pages for a client with these options and this configuration.
+using WebWindowsFactory =
+    std::function<std::unique_ptr<WebWindows>(const ClientOptions&, const ConfigStore&)>;
 
 // What a run of the client may change; the client keeps the defaults.
 struct ClientOptions
@@ -41,6 +44,13 @@ struct ClientOptions
     HttpLimits limits;
     // The polling thread's settings (the benchmark shortens the interval).
     PollerOptions poller;
+    // The windows that show pages; the web host, a program of its own, when empty.
+    WebWindowsFactory webWindows;
+    // The web host program; the one beside this program when empty.
+    QString webHostProgram;
+    // How long the web host stays without a window on screen before it ends; ten minutes when
+    // empty.
+    std::optional<std::chrono::milliseconds> webHostIdleEnd;
     // The benchmark measures polls without the pop-up, which pauses polling while it is up.
     bool showNotifications = true;
     // The waits between automatic sign-in attempts while the server cannot be reached.
@@ -93,14 +103,14 @@ public:
 
     Session& session() { return m_session; }
     ConfigStore& config() { return m_config; }
-    MainWindow& mainWindow() const { return *m_mainWindow; }
+    // The windows that show pages.
+    WebWindows& webWindows() const { return *m_web; }
     // The tray icon and its menu, shown once sign-in has begun.
     TrayIcon& trayIcon() const { return *m_tray; }
-    NotificationPopup& popup() const { return *m_popup; }
     // The login window while it is open modally.
     LoginWindow* loginWindow() const { return m_loginWindow; }
-    // The share window until the user closes it: created hidden, made anew for the next share.
-    ShareWindow* shareWindow() const;
+    // Whether the desktop has a tray, as the options or the system say.
+    bool trayAvailable() const;
     // The polling thread, once the user is signed in.
     Poller* poller() const { return m_poller.get(); }
     bool signInStarted() const { return m_signInStarted; }
@@ -138,11 +148,8 @@ private:
     // After a suspend: try the waiting sign-in, or poll, at once.
     void checkAfterResume();
     void startPolling();
-    // A page's request for a new window: a share page loads afresh in the share window (created
-    // if there is none and told to expect a share page), any other web address opens in the
-    // user's browser, anything else is dropped.
-    void openNewWindow(const QUrl& url);
-    void showInMainWindow(const QString& url);
+    // Ends the client with all its windows.
+    void exitClient();
     // What the tray menu and the main window's menu ask for, both alike.
     void showSettings();
     void showChangePassword();
@@ -155,7 +162,6 @@ private:
     // The configuration of the run, handed to whatever needs it.
     ConfigStore m_config;
     Session m_session;
-    HandOverLimit m_browserHandOvers;
     // Declared after the session, so it ends its request before the session goes.
     std::unique_ptr<RequestRunner> m_signInRunner;
     QTimer m_retryTimer;
@@ -170,9 +176,8 @@ private:
     // Since the last renewal that a page's doubt started; a page the server refuses again soon
     // after does not sign in once more, so that a server refusing a page for good is no loop.
     QElapsedTimer m_sincePageRenewal;
-    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<WebWindows> m_web;
     std::unique_ptr<TrayIcon> m_tray;
-    std::unique_ptr<NotificationPopup> m_popup;
     QPointer<LoginWindow> m_loginWindow;
     PollerPointer m_poller;
     bool m_signInStarted = false;

@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/CheckInstance.h"
 #include "app/Client.h"
-#include "app/EngineLog.h"
 #include "app/ErrorDisplay.h"
 #include "app/PlatformChoice.h"
 #include "app/StartReport.h"
@@ -12,8 +11,6 @@
 #include "platform/Failure.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemPaths.h"
-#include "ui/main/MainWindow.h"
-#include "ui/web/BrowserProfile.h"
 
 namespace quorvane {
 
@@ -39,10 +36,6 @@ void runClient(Application& app, InstanceLock& lock, const ClientOptions& option
 
 int runClientProgram(int argc, char** argv, const ClientOptions& options)
 {
-    quietEngineStartReport();
-    // Pages reach the client through "vemtraclient://" URLs; the engine must know the scheme
-    // before the application object exists.
-    registerClientUrlScheme();
     // In a Wayland session the client takes X11 where it can, for its shaped windows, placement
     // and fades; decided before the application object loads the windowing system.
     std::vector<char*> arguments = argumentsWithWindowSystem(argc, argv);

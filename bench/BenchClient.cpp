@@ -3,7 +3,9 @@
 //   QUORVANE_BENCH_POLL_MS     polls every that many milliseconds instead of every two minutes,
 //                              so that the cost of one poll can be measured in a short run;
 //   QUORVANE_BENCH_DISCARD_MS  the hidden main window's page is discarded after that many
-//                              milliseconds instead of an hour.
+//                              milliseconds instead of an hour;
+//   QUORVANE_BENCH_HOST_IDLE_MS the web host ends after that many milliseconds without a window
+//                              on screen instead of ten minutes.
 // It shows no notification: the pop-up pauses polling while it is up (two minutes for the welcome
 // notice of every sign-in), so a bench that showed it would measure no polls at all. SIGUSR1 hides
 // the main window to the tray and SIGUSR2 brings it back, as the title bar's minimise button and
@@ -42,7 +44,7 @@ void listenToTheBench(Client& client)
         if (read(signalPipe[0], &byte, 1) != 1)
             return;
         if (byte == 'h')
-            client.mainWindow().hideToTray();
+            client.webWindows().hideMain();
         else
             client.showClient();
     });
@@ -66,6 +68,10 @@ int main(int argc, char** argv)
         options.poller.interval = interval;
     if (const uint discard = environmentNumber("QUORVANE_BENCH_DISCARD_MS"))
         options.hiddenPageDiscardDelay = std::chrono::milliseconds(discard);
+    if (const uint idle = environmentNumber("QUORVANE_BENCH_HOST_IDLE_MS"))
+        options.webHostIdleEnd = std::chrono::milliseconds(idle);
+    // The client's web host, which is not built beside this program.
+    options.webHostProgram = QStringLiteral(QUORVANE_WEB_HOST_EXE);
     options.showNotifications = false;
     options.created = listenToTheBench;
     return runClientProgram(argc, argv, options);

@@ -36,6 +36,16 @@ ChildChannel::~ChildChannel()
     }
 }
 
+bool ChildChannel::waitForFinished(int milliseconds)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(milliseconds);
+}
+
+void ChildChannel::setEnvironment(const QProcessEnvironment& environment)
+{
+    m_process.setProcessEnvironment(environment);
+}
+
 bool ChildChannel::start(const QString& program, const QStringList& arguments)
 {
     if (m_process.state() != QProcess::NotRunning) {

@@ -27,6 +27,8 @@ public:
     // reason in errorString(), when no channel could be made or the program did not start.
     // Once the child has ended, a new start makes a new channel.
     bool start(const QString& program, const QStringList& arguments = {});
+    // The environment of the children started from now on; this process's own when never set.
+    void setEnvironment(const QProcessEnvironment& environment);
 
     // The resident's end of the last child's channel; null before a successful start.
     Channel* channel() const { return m_channel; }
@@ -34,6 +36,8 @@ public:
     qint64 processId() const;
     QString errorString() const { return m_errorString; }
 
+    // Waits up to `milliseconds` for the child to end; true once it has.
+    bool waitForFinished(int milliseconds);
     // Ends the child at once, without asking it.
     void kill();
 

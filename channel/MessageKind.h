@@ -5,7 +5,7 @@
 namespace quorvane {
 
 // The version both greetings carry; it changes with any change to a kind's fields.
-inline constexpr qint32 kChannelProtocolVersion = 1;
+inline constexpr qint32 kChannelProtocolVersion = 2;
 
 // What a message asks or tells. The numbers go on the wire, so a kind keeps its number; a new kind
 // takes a new number and a row in MessageLayout.cpp.
@@ -15,21 +15,31 @@ enum class MessageKind : quint16
     Hello = 1,
     ShowMain = 2,
     ShowNotification = 3,
-    OpenShare = 4,
     OpenFeedback = 5,
-    ReloadWithSession = 6,
+    NavigateMain = 6,
     Quit = 7,
+    SignedIn = 8,
+    HideMain = 9,
+    RetryOfflinePage = 10,
 
     // Web host to resident.
     Ready = 101,
-    WindowHidden = 102,
-    WindowClosed = 103,
+    VisibleWindows = 102,
+    CloseRequested = 103,
     PopupStarted = 104,
     PopupEnded = 105,
-    ClientUrlAction = 106,
+    MainWindowId = 106,
     PageAddress = 107,
     PageSessionInDoubt = 108,
-    OpenInBrowser = 109,
+    PageLoaded = 109,
+    ShareCompleted = 110,
+    SettingsRequested = 111,
+    ChangePasswordRequested = 112,
+    AboutRequested = 113,
+    WebSiteRequested = 114,
+    FeedbackRequested = 115,
+    ExitRequested = 116,
+    MainVisible = 117,
 };
 
 } // namespace quorvane

@@ -1,5 +1,5 @@
-# Installation: the client and its updater in a folder of their own, the command "quorvane" in
-# bin, the desktop entry and the icons (resources/), and the rule that lets the updater replace
+# Installation: the client, its web host and its updater in a folder of their own, the command
+# "quorvane" in bin, the desktop entry and the icons (resources/), and the rule that lets the updater replace
 # a client installed for every user. A distribution package (QUORVANE_DISTRIBUTION_PACKAGE) has
 # neither the updater nor its rule. cmake/InstallDocs.cmake adds the documents and metadata.
 #
@@ -13,9 +13,9 @@ set(QUORVANE_INSTALL_APPDIR "lib/quorvane" CACHE STRING
 
 if(TARGET quorvane_client AND TARGET upgrade)
   # A distribution package's files belong to its package manager: no updater replaces them.
-  set(quorvane_programs quorvane_client upgrade)
+  set(quorvane_programs quorvane_client quorvane_web_host upgrade)
   if(QUORVANE_DISTRIBUTION_PACKAGE)
-    set(quorvane_programs quorvane_client)
+    set(quorvane_programs quorvane_client quorvane_web_host)
   endif()
   install(TARGETS ${quorvane_programs} RUNTIME DESTINATION ${QUORVANE_INSTALL_APPDIR})
   # A stripped install (cpack) also drops the compilers' notes, as Debian's own packages do.

@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "platform/PrivateFiles.h"
 #include "platform/PrivateProfile.h"
+#include "platform/ProgramFiles.h"
 #include "platform/Shell.h"
 #include "platform/SystemPaths.h"
 #include "platform/TempFiles.h"
@@ -227,6 +228,12 @@ QString SelfUpdate::stageIn(const StagingLayout& staging, HttpClient& http, Http
     }
     if (!QFileInfo(staging.program()).isFile())
         return QStringLiteral("the package holds no %1").arg(name(UpgradeName::kClientExe));
+    // A new client beside the old web host would speak a protocol the web host may not know.
+    const bool hasWebHost =
+        QFileInfo(m_appDir + QLatin1Char('/') + nativeProgramFileName(name(UpgradeName::kWebHostExe)))
+            .exists();
+    if (hasWebHost && !QFileInfo(unpacked + QLatin1Char('/') + name(UpgradeName::kWebHostExe)).isFile())
+        return QStringLiteral("the package holds no %1").arg(name(UpgradeName::kWebHostExe));
     // Whatever the user's umask allowed, nobody but the user may change a staged file: the
     // updater refuses the staging otherwise.
     QDirIterator entries(unpacked, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

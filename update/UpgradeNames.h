@@ -6,6 +6,9 @@ namespace quorvane {
 namespace UpgradeName {
 // The client's executable, in the package and in the application folder.
 inline constexpr const char* kClientExe = "quorvane_client.exe";
+// The web host, the client's program for the windows that show pages, beside the client. A
+// package replaces both programs together where the application folder has both.
+inline constexpr const char* kWebHostExe = "quorvane_web_host.exe";
 // The updater program, beside the client.
 inline constexpr const char* kUpdater = "upgrade";
 // The package and its detached signature, on the download server and in the staging folder.

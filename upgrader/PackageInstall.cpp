@@ -1,6 +1,7 @@
 #include "upgrader/PackageInstall.h"
 
 #include "platform/ProgramFiles.h"
+#include "update/UpgradeNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +17,12 @@ namespace quorvane {
 
 namespace {
 
-const QString kProgramInPackage = QStringLiteral("quorvane_client.exe");
+// The programs of a package, named the Windows way there.
+bool isProgramInPackage(const QString& inPackage)
+{
+    return inPackage == QLatin1String(UpgradeName::kClientExe) ||
+           inPackage == QLatin1String(UpgradeName::kWebHostExe);
+}
 
 QString systemError()
 {
@@ -87,7 +93,8 @@ std::vector<PackageInstall::Step> PackageInstall::stepsFor(const QString& unpack
         Step step;
         step.source = files.next();
         const QString inPackage = QDir(unpackedDir).relativeFilePath(step.source);
-        step.name = inPackage == kProgramInPackage ? nativeProgramFileName(inPackage) : inPackage;
+        step.program = isProgramInPackage(inPackage);
+        step.name = step.program ? nativeProgramFileName(inPackage) : inPackage;
         steps.push_back(step);
     }
     // In name order, whatever order the folder lists them in.
@@ -162,8 +169,7 @@ bool PackageInstall::place(Step& step, QString* error)
         break;
     case Kind::File: {
         step.backup = m_backupDir + QLatin1Char('/') + QString::number(&step - m_steps.data());
-        if (!setPermissions(step.source, target, step.name == nativeProgramFileName(kProgramInPackage)) ||
-            !renamePath(target, step.backup)) {
+        if (!setPermissions(step.source, target, step.program) || !renamePath(target, step.backup)) {
             *error = QStringLiteral("cannot set %1 aside: %2").arg(target, systemError());
             step.backup.clear();
             return false;
@@ -174,8 +180,7 @@ bool PackageInstall::place(Step& step, QString* error)
         *error = QStringLiteral("%1 is not a file").arg(target);
         return false;
     }
-    if (step.backup.isEmpty() &&
-        !setPermissions(step.source, {}, step.name == nativeProgramFileName(kProgramInPackage))) {
+    if (step.backup.isEmpty() && !setPermissions(step.source, {}, step.program)) {
         *error = QStringLiteral("cannot set the permissions of %1: %2").arg(step.name, systemError());
         return false;
     }

@@ -17,7 +17,8 @@ public:
     // as the application folder) receives the files they replace.
     PackageInstall(QString appDir, QString unpackedDir, QString backupDir);
 
-    // Moves every file into place; the program "quorvane_client.exe" gets its name on this system.
+    // Moves every file into place; the programs "quorvane_client.exe" and "quorvane_web_host.exe"
+    // get their names on this system.
     // When one file cannot be put in place, everything done so far is taken back and the reason
     // is in `error`. Files that two would share a name refuse the whole install (checkNames).
     bool install(QString* error);
@@ -39,6 +40,7 @@ private:
         QString name;   // below the application folder
         QString source; // the unpacked file
         QString backup; // where the replaced file went; empty when the name was new
+        bool program = false;
         bool done = false;
     };
 

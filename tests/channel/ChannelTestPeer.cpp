@@ -36,14 +36,14 @@ QString startDescriptors()
 void startOwnPeer(Channel& parent, ChildChannel& child)
 {
     if (!child.start(QCoreApplication::applicationFilePath())) {
-        parent.send({MessageKind::ClientUrlAction, {child.errorString()}});
+        parent.send({MessageKind::PageSessionInDoubt, {child.errorString()}});
         return;
     }
     const qint64 pid = child.processId();
     QObject::connect(child.channel(), &Channel::received, &parent,
                      [&parent, pid](const ChannelMessage& message) {
                          if (message.kind() == MessageKind::Ready)
-                             parent.send({MessageKind::ClientUrlAction, {QString::number(pid)}});
+                             parent.send({MessageKind::PageSessionInDoubt, {QString::number(pid)}});
                      });
     child.channel()->send({MessageKind::Hello, {kChannelProtocolVersion, QString(), QString()}});
 }
@@ -65,8 +65,8 @@ int runPeer(int argc, char** argv)
                          case MessageKind::ShowMain:
                              channel->send({MessageKind::PageAddress, {message.text(0)}});
                              break;
-                         case MessageKind::OpenShare:
-                             channel->send({MessageKind::ClientUrlAction, {inherited}});
+                         case MessageKind::NavigateMain:
+                             channel->send({MessageKind::PageSessionInDoubt, {inherited}});
                              break;
                          case MessageKind::OpenFeedback:
                              startOwnPeer(*channel, grandchild);

@@ -154,8 +154,8 @@ TEST_F(ChildPeer, TheChildInheritsNothingElse)
     startPeer();
     ::close(leaky);
     ::close(leakyHigh);
-    ASSERT_TRUE(m_child.channel()->send({MessageKind::OpenShare, {QStringLiteral("descriptors")}}));
-    EXPECT_EQ(answer(), ChannelMessage(MessageKind::ClientUrlAction, {QStringLiteral("0 1 2 3")}));
+    ASSERT_TRUE(m_child.channel()->send({MessageKind::NavigateMain, {QStringLiteral("descriptors")}}));
+    EXPECT_EQ(answer(), ChannelMessage(MessageKind::PageSessionInDoubt, {QStringLiteral("0 1 2 3")}));
 }
 
 // Starts the peer, lets it answer the greeting and end on Quit; its exit code.

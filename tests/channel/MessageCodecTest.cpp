@@ -37,7 +37,7 @@ TEST(MessageCodec, RefusesWhatNoPeerWouldAccept)
         {"field missing", ChannelMessage(MessageKind::ShowMain)},
         {"field extra", ChannelMessage(MessageKind::Quit, {1})},
         {"number for text", ChannelMessage(MessageKind::ShowMain, {1})},
-        {"text for number", ChannelMessage(MessageKind::WindowHidden, {QStringLiteral("1")})},
+        {"text for number", ChannelMessage(MessageKind::VisibleWindows, {QStringLiteral("1")})},
         {"text too long", ChannelMessage(MessageKind::ShowMain, {longest + QLatin1Char('a')})},
         // Two texts each at the bound make a frame beyond it.
         {"frame too long", ChannelMessage(MessageKind::Hello, {1, longest, longest})},

@@ -41,22 +41,23 @@ QList<ReaderCase> readerCases()
     const ChannelMessage notification{MessageKind::ShowNotification,
                                       {kUrl + QStringLiteral("&id=7"), 290, 190, 28}};
     const ChannelMessage quit{MessageKind::Quit};
-    const ChannelMessage hidden{MessageKind::WindowHidden, {2}};
+    const ChannelMessage hidden{MessageKind::VisibleWindows, {2}};
     const ChannelMessage popupStarted{MessageKind::PopupStarted};
     const ChannelMessage popupEnded{MessageKind::PopupEnded};
-    const ChannelMessage clientUrl{MessageKind::ClientUrlAction, {QStringLiteral("vemtraclient://close")}};
+    const ChannelMessage clientUrl{MessageKind::PageSessionInDoubt, {QStringLiteral("vemtraclient://close")}};
     const QByteArray u = kUrl.toUtf8();
     const ChannelMessage oddText{MessageKind::ShowMain,
                                  {QString(QChar(0xFEFF)) + QStringLiteral("a") + QChar(0) +
                                   QStringLiteral("b\u4E2D\u6587") + QString::fromUtf8("\xF0\x9F\x98\x80")}};
     const ChannelMessage extremes{MessageKind::ShowNotification, {QString(), INT_MIN, INT_MAX, -1}};
     const auto helloOfTexts = [](qsizetype first, qsizetype second) {
-        return ChannelMessage{MessageKind::Hello,
-                              {1, QString(first, QLatin1Char('s')), QString(second, QLatin1Char('d'))}};
+        return ChannelMessage{
+            MessageKind::Hello,
+            {kChannelProtocolVersion, QString(first, QLatin1Char('s')), QString(second, QLatin1Char('d'))}};
     };
     const auto helloFrameOfTexts = [](qsizetype first, qsizetype second) {
-        return frame(MessageKind::Hello,
-                     number(1) + text(QByteArray(first, 's')) + text(QByteArray(second, 'd')));
+        return frame(MessageKind::Hello, number(kChannelProtocolVersion) + text(QByteArray(first, 's')) +
+                                             text(QByteArray(second, 'd')));
     };
     const ChannelMessage longest{MessageKind::ShowMain, {QString(kMaxTextBytes, QLatin1Char('a'))}};
     const auto showMainOf = [](const QByteArray& fields) { return frame(MessageKind::ShowMain, fields); };
@@ -155,7 +156,7 @@ QList<ReaderCase> readerCases()
          afterHello},
         {"TextWhereNumberBelongs",
          AtResident,
-         r + frame(MessageKind::WindowHidden, text("2")),
+         r + frame(MessageKind::VisibleWindows, text("2")),
          {up},
          ProtocolError::FieldMismatch,
          r.size()},
@@ -203,7 +204,7 @@ QList<ReaderCase> readerCases()
          afterHello},
         {"TruncatedNumber",
          AtResident,
-         r + frame(MessageKind::WindowHidden, QByteArray("\x02\x00\x01", 3)),
+         r + frame(MessageKind::VisibleWindows, QByteArray("\x02\x00\x01", 3)),
          {up},
          ProtocolError::TruncatedField,
          r.size()},

@@ -6,6 +6,7 @@
 #include "tests/e2e/Wait.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <httplib.h>
 
 namespace quorvane {
@@ -71,6 +72,18 @@ QString DemoServerProcess::requestLog() const
     if (!result || result->status != 200)
         return {};
     return QString::fromUtf8(QByteArray::fromStdString(result->body));
+}
+
+bool DemoServerProcess::queueNotification(const QString& userName, int width, int height) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const std::string target = "/admin/notify?key=" + m_adminKey.toStdString() +
+                               "&userName=" + QUrl::toPercentEncoding(userName).toStdString() +
+                               "&width=" + std::to_string(width) + "&height=" + std::to_string(height);
+    const httplib::Result result = client.Get(target);
+    return result && result->status == 200 && result->body.find("<code>0</code>") != std::string::npos;
 }
 
 QList<LoggedRequest> DemoServerProcess::requests() const

@@ -44,6 +44,9 @@ public:
     // The raw request log.
     QString requestLog() const;
 
+    // Queues a notification of that size for the user's next poll; false when the server refused.
+    bool queueNotification(const QString& userName, int width, int height) const;
+
     static LoggedRequest parseLogLine(const QString& line);
 
 private:

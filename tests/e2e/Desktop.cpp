@@ -1,5 +1,7 @@
 #include "tests/e2e/Desktop.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -19,17 +21,42 @@ QString run(const QString& program, const QStringList& arguments, int timeoutMs)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QList<qint64> childProcesses(qint64 pid)
+{
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 candidate = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(candidate));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces and brackets, the last ')' ends it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toLongLong() == pid)
+            children.append(candidate);
+    }
+    return children;
+}
+
 QList<qint64> searchWindows(qint64 pid, const QString& namePattern)
 {
-    const QString out = run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                             QString::number(pid), QStringLiteral("--name"), namePattern});
+    // The client's windows that show pages belong to its web host, a child process.
+    QList<qint64> family{pid};
+    family += childProcesses(pid);
     QList<qint64> ids;
-    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const qint64 id = line.trimmed().toLongLong(&ok);
-        if (ok)
-            ids.append(id);
+    for (const qint64 member : family) {
+        const QString out = run(QStringLiteral("xdotool"),
+                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                 QString::number(member), QStringLiteral("--name"), namePattern});
+        for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qint64 id = line.trimmed().toLongLong(&ok);
+            if (ok)
+                ids.append(id);
+        }
     }
     return ids;
 }

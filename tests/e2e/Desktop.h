@@ -25,7 +25,9 @@ struct DesktopWindow
 // the process that made them and their name, and driven with the mouse and the keyboard.
 namespace Desktop {
 
-// The windows (shown or not) of process `pid` whose name matches `namePattern`.
+// The processes whose parent is `pid`.
+QList<qint64> childProcesses(qint64 pid);
+// The windows (shown or not) of process `pid` and its children whose name matches `namePattern`.
 QList<qint64> searchWindows(qint64 pid, const QString& namePattern = QStringLiteral(".*"));
 // Where a window is and whether it is shown; nothing when it is gone.
 std::optional<DesktopWindow> inspect(qint64 id);

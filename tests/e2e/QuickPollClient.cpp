@@ -10,5 +10,7 @@ int main(int argc, char** argv)
     quorvane::ClientOptions options;
     options.poller.interval = 1000;
     options.showNotifications = false;
+    // The client's web host, which is not built beside this program.
+    options.webHostProgram = QStringLiteral(QUORVANE_WEB_HOST_EXE);
     return quorvane::runClientProgram(argc, argv, options);
 }

@@ -46,8 +46,8 @@ bool copyProgram(const QString& from, const QString& to, const QByteArray& trail
 }
 
 // A newer version is published with a package made from the built client: the same program
-// with a few bytes appended (so the replaced file can be told from the old one) and a further
-// file for the application folder. The client runs from an application folder of the test's
+// with a few bytes appended (so the replaced file can be told from the old one), its web host,
+// and a further file for the application folder. The client runs from an application folder of the test's
 // own, so the build tree is never touched.
 class UpdateTest : public EndToEndTest
 {
@@ -60,7 +60,11 @@ protected:
         QDir().mkpath(packageDir);
         if (!copyProgram(QStringLiteral(QUORVANE_CLIENT_EXE),
                          m_appDir + QStringLiteral("/quorvane_client")) ||
+            !copyProgram(QStringLiteral(QUORVANE_WEB_HOST_EXE),
+                         m_appDir + QStringLiteral("/quorvane_web_host")) ||
             !copyProgram(QStringLiteral(QUORVANE_UPGRADE_EXE), m_appDir + QStringLiteral("/upgrade")) ||
+            !copyProgram(QStringLiteral(QUORVANE_WEB_HOST_EXE),
+                         packageDir + QStringLiteral("/quorvane_web_host.exe")) ||
             !copyProgram(QStringLiteral(QUORVANE_CLIENT_EXE),
                          packageDir + QStringLiteral("/quorvane_client.exe"),
                          "\nquorvane e2e build " + kNewVersion.toLatin1() + "\n")) {
@@ -74,7 +78,8 @@ protected:
         QProcess gcab;
         gcab.setWorkingDirectory(packageDir);
         gcab.start(QStringLiteral("gcab"),
-                   {QStringLiteral("-c"), package, QStringLiteral("quorvane_client.exe"), kNotesFile});
+                   {QStringLiteral("-c"), package, QStringLiteral("quorvane_client.exe"),
+                    QStringLiteral("quorvane_web_host.exe"), kNotesFile});
         if (!gcab.waitForFinished(60000) || gcab.exitCode() != 0) {
             ADD_FAILURE() << "gcab failed: " << gcab.readAllStandardError().toStdString();
             return {};

@@ -1,9 +1,10 @@
-#include "notify/NotificationRoad.h"
+#include "app/NotificationRoad.h"
 #include "app/Client.h"
 #include "config/ConfigStore.h"
 #include "config/SavedLogin.h"
 #include "server/ClientVersion.h"
 #include "tests/notify/PopupFixture.h"
+#include "tests/support/LocalWindows.h"
 #include "tests/support/NamedChild.h"
 #include "ui/main/MainWindow.h"
 #include "ui/skin/ImageButton.h"
@@ -52,13 +53,13 @@ protected:
         // A desktop with a tray, which the test display does not have.
         options.trayAvailable = [] { return true; };
         options.configFolder = m_rig.profile.dataFolder();
-        m_client = std::make_unique<Client>(options);
+        m_client = std::make_unique<Client>(withLocalWindows(options));
         m_client->start();
-        m_main = &m_client->mainWindow();
+        m_main = &localWindows(*m_client).mainWindow();
         ASSERT_TRUE(waitUntil([&] { return m_main->isVisible(); })) << "the automatic sign-in did not finish";
         // The polling starts once the start page has loaded.
         ASSERT_TRUE(waitUntil([&] { return m_client->poller() != nullptr; })) << "the polling did not start";
-        watch(m_client->popup());
+        watch(localWindows(*m_client).popup());
     }
 
     int polls() const { return m_rig.count(QLatin1Char('P')); }
@@ -76,7 +77,7 @@ TEST_F(NotificationRoadTest, TheThreadShowsANotificationAndPausesUntilThePopUpCl
     options.interval = 50;
     options.update.applicationDir = m_rig.appDir();
     m_thread = m_rig.makePoller(options);
-    showNotificationsIn(*m_form, *m_thread);
+    putOnRoad(*m_form, *m_thread);
     m_thread->start();
 
     ASSERT_TRUE(waitUntil([&] { return fadedIn(); }));

@@ -1,8 +1,6 @@
 #include "tests/notify/PopupFixture.h"
 #include "tests/support/NamedChild.h"
 
-#include "notify/NotificationRoad.h"
-
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserView.h"
 #include "ui/web/PageOrigin.h"
@@ -58,8 +56,16 @@ PopupFixture::PopupFixture(const MessageTimings& timings)
     m_rig.server.reply("/quorvane2/notice/frame[AB]", page("frame", "<p>frame</p>"), 200, "text/html");
 
     m_ownForm = std::make_unique<NotificationPopup>(nullptr, timings);
-    showNotificationsIn(*m_ownForm, m_pollingThread);
+    putOnRoad(*m_ownForm, m_pollingThread);
     watch(*m_ownForm);
+}
+
+void PopupFixture::putOnRoad(NotificationPopup& popup, Poller& poller)
+{
+    // As the client's road does through the windows that show pages.
+    QObject::connect(&poller, &Poller::notificationArrived, &popup, &NotificationPopup::showNotification);
+    QObject::connect(&popup, &NotificationPopup::notificationStarted, &poller, &Poller::pausePolling);
+    QObject::connect(&popup, &NotificationPopup::closed, &poller, &Poller::resumePolling);
 }
 
 void PopupFixture::watch(NotificationPopup& popup)

@@ -44,6 +44,8 @@ protected:
     int count(const char* what);
 
     // Makes `popup` the one under test, counting its fades and closes from now on.
+    // The pop-up shows the poller's notifications and pauses it while it is up.
+    static void putOnRoad(NotificationPopup& popup, Poller& poller);
     void watch(NotificationPopup& popup);
 
     // Moves the real pointer (an X server pointer warp) and lets the window system report it.

@@ -3,6 +3,7 @@
 #include "platform/Shell.h"
 #include "resources/SkinPictures.h"
 #include "resources/SkinResources.h"
+#include "server/WebOrigin.h"
 #include "ui/skin/BorderLine.h"
 #include "ui/skin/ButtonTips.h"
 #include "ui/skin/DragImage.h"
@@ -167,6 +168,11 @@ void MainWindow::createBrowser()
 
     connect(m_browser->browserPage(), &BrowserPage::clientUrl, this, &MainWindow::onClientUrl);
     connect(m_browser, &QWebEngineView::loadFinished, this, &MainWindow::pageLoaded);
+    connect(m_browser, &QWebEngineView::urlChanged, this, [this](const QUrl& url) {
+        // The offline page and the empty page of the engine's start are no address to go back to.
+        if (isWebAddress(url))
+            emit pageAddressChanged(urlText(url));
+    });
     // A server back from an outage may have forgotten the session: the client checks it before
     // the page asks again, so that the server's "signed out" page does not take its place.
     m_browser->browserPage()->setReloadOnReturn(false);
@@ -238,7 +244,8 @@ void MainWindow::showSignedIn(const QString& startPageUrl, const SignedInUser& u
     m_user = user;
     // The start page is on its way while the rest of the window is made, when the sign-in
     // answer came before the sign-in began.
-    navigateTo(startPageUrl);
+    if (!startPageUrl.isEmpty())
+        navigateTo(startPageUrl);
     createChrome();
     m_closeButton->showNormalPicture();
     m_minimizeButton->showNormalPicture();
@@ -437,8 +444,8 @@ void MainWindow::onCloseClicked()
 
 void MainWindow::onExit()
 {
-    m_allowClose = true;
-    close();
+    // The client ends, and closes this window with everything else.
+    emit exitRequested();
 }
 
 void MainWindow::changePasswordPopup(QAction* item)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/SignedInUser.h"
+
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -21,16 +23,6 @@ class DragImage;
 class Image;
 class ImageButton;
 class PageRest;
-
-// Who is signed in, as the main window's title bar shows them.
-struct SignedInUser
-{
-    QString userName;
-    // A certified enterprise account has a badge beside its name.
-    bool certified = false;
-    // An account of the service's own (not a microblog one) has a password the menu can change.
-    bool accountLogin = true;
-};
 
 // The main window: a borderless window that shows the service's web application, shown once the
 // user is signed in; the client's tray icon (ui/tray) brings it back when it is hidden. After
@@ -55,7 +47,7 @@ public:
     // already loading the engine starts the page's renderer process.
     void beginSignIn();
     // The user is signed in: loads the application's start page, shows the user name and the
-    // title-bar buttons, and brings the window to the front.
+    // title-bar buttons, and brings the window to the front. Without a URL the page stays.
     void showSignedIn(const QString& startPageUrl, const SignedInUser& user);
     // Minimises and hides the window; only the tray icon remains. Without a tray it is only
     // minimised, to the task bar: a hidden window could not be brought back.
@@ -90,10 +82,14 @@ signals:
     void aboutRequested();
     // The company's site, in the user's browser.
     void webSiteRequested();
+    // "退出" of the window's own menu (there only without a tray).
+    void exitRequested();
     // A page asks for a new window; nothing has opened yet.
     void newWindowRequested(const QUrl& url);
     // The page has loaded, or failed to.
     void pageLoaded();
+    // The page moved to this web address.
+    void pageAddressChanged(const QString& url);
     // The application's page `url` may have outlived its session: its server answers again after
     // an outage (the offline page shows and waits for retryOfflinePage), or it refused the page.
     void pageSessionInDoubt(const QString& url);

@@ -1,17 +1,14 @@
 #include "ui/share/ShareWindow.h"
 
 #include "resources/SkinResources.h"
-#include "server/Session.h"
 #include "ui/share/SharePageUrl.h"
 #include "ui/skin/OpenWindows.h"
-#include "ui/skin/RequestRunner.h"
 #include "ui/skin/WindowPlacement.h"
 #include "ui/web/BrowserMessageFilter.h"
 #include "ui/web/BrowserPage.h"
 #include "ui/web/BrowserView.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QShowEvent>
 
 namespace quorvane {
@@ -27,7 +24,7 @@ constexpr int kLinkShareHeight = 324;
 
 } // namespace
 
-ShareWindow::ShareWindow(Session& session, QWidget* owner) : QWidget(owner, Qt::Window), m_session(session)
+ShareWindow::ShareWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
     setObjectName(QStringLiteral("shareWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -92,7 +89,7 @@ void ShareWindow::onDocumentComplete(const QString& url)
     }
     // Every completed success page reports, a reload as well.
     if (isSuccessPage(url))
-        reportShare(getSharedType(url));
+        emit shareCompleted(getSharedType(url));
 }
 
 void ShareWindow::fitToShareType(const QString& shareType)
@@ -105,23 +102,6 @@ void ShareWindow::fitToShareType(const QString& shareType)
     m_browserFills = true;
     m_browser->setGeometry(rect());
     bringToFront(this);
-}
-
-void ShareWindow::reportShare(const QString& shareType)
-{
-    // The server's answer is of no interest; a failure to reach it goes to the error display.
-    // The report runs on after this window has closed, so its runner belongs to the owner; it
-    // watches no window, so that the owner hiding to the tray does not cancel it either.
-    auto* runner = new RequestRunner();
-    runner->setParent(parentWidget() ? static_cast<QObject*>(parentWidget()) : QCoreApplication::instance());
-    connect(runner, &RequestRunner::finished, runner, &QObject::deleteLater);
-    Session& session = m_session;
-    runner->start(
-        [&session, shareType] {
-            session.shareInfo(shareType);
-            return true;
-        },
-        [](const RequestOutcome<bool>& outcome) { outcome.get(); });
 }
 
 } // namespace quorvane

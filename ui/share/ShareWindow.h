@@ -7,11 +7,11 @@ namespace quorvane {
 
 class BrowserMessageFilter;
 class BrowserView;
-class Session;
 
 // The window in which every new browser window that the main window's web application asks for
 // opens: in practice the microblog service's share page. It fits itself to the share page once
-// that page has loaded, and reports a completed share to the application server.
+// that page has loaded, and tells of a completed share (shareCompleted), which the client reports
+// to the application server.
 //
 // The client creates one, hidden, owned by the main window. Closing it destroys it; the client
 // then creates a fresh one for the next new-window request.
@@ -21,8 +21,8 @@ class ShareWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(ShareWindow)
 
 public:
-    // Completed shares are reported through `session`; the window is placed over `owner`.
-    explicit ShareWindow(Session& session, QWidget* owner = nullptr);
+    // The window is placed over `owner`.
+    explicit ShareWindow(QWidget* owner = nullptr);
     ~ShareWindow() override;
 
     // The main window calls this each time it hands its page over as a new window: the next
@@ -33,6 +33,10 @@ public:
     void openSharePage(const QString& url);
     bool sharePending() const { return m_sharePending; }
 
+signals:
+    // The share page has loaded its success page: a share of that type was made.
+    void shareCompleted(const QString& shareType);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,10 +45,8 @@ protected:
 private:
     BrowserView* m_browser = nullptr;
 
-    Session& m_session;
     void onDocumentComplete(const QString& url);
     void fitToShareType(const QString& shareType);
-    void reportShare(const QString& shareType);
 
     BrowserMessageFilter* m_browserFilter = nullptr;
     bool m_sharePending = false;

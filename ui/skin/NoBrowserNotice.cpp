@@ -2,6 +2,7 @@
 
 #include "ui/skin/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,11 @@ QString noBrowserText()
 
 void tellNoBrowser(QWidget* owner)
 {
+    if (!owner) {
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [] { MessageBox::warning(nullptr, QStringLiteral("Quorvane"), noBrowserText()); });
+        return;
+    }
     QTimer::singleShot(0, owner, [owner] {
         MessageBox::warning(owner->isVisible() ? owner : nullptr, QStringLiteral("Quorvane"),
                             noBrowserText());

@@ -127,7 +127,7 @@ TEST_F(ClientWindowsTest, NotificationGoesToThePopupWithThePollingThread)
     signInAutomatically();
     Poller* poller = waitForPoller();
     ASSERT_NE(poller, nullptr);
-    NotificationPopup& popup = m_client->popup();
+    NotificationPopup& popup = windows().popup();
     // As the polling thread's hand-over does.
     emit poller->notificationArrived(notificationOfThisServer());
     // The pop-up has paused the thread, and loads the page.
@@ -145,7 +145,7 @@ TEST_F(ClientWindowsTest, NewWindowsGoWhereTheyBelong)
 {
     MainWindow& main = signInToStartPage();
     // The client creates the share window hidden; the first request uses it.
-    ShareWindow* created = m_client->shareWindow();
+    ShareWindow* created = windows().shareWindow();
     ASSERT_NE(created, nullptr);
     EXPECT_FALSE(created->isVisible());
     const QUrl startUrl = child<BrowserView>(main, "browser")->url();
@@ -154,12 +154,12 @@ TEST_F(ClientWindowsTest, NewWindowsGoWhereTheyBelong)
 
     openNewWindowAt(main, sharePage);
     ASSERT_EQ(runUntil([&] {
-                  return m_client->shareWindow() && m_client->shareWindow()->isVisible() &&
-                         child<BrowserView>(m_client->shareWindow(), "browser")->url().host() ==
+                  return windows().shareWindow() && windows().shareWindow()->isVisible() &&
+                         child<BrowserView>(windows().shareWindow(), "browser")->url().host() ==
                              QStringLiteral("service.weibo.com");
               }),
               RunEnd::Stopped);
-    EXPECT_EQ(m_client->shareWindow(), created);
+    EXPECT_EQ(windows().shareWindow(), created);
     EXPECT_TRUE(openedUrls().isEmpty());
 
     const QString report = appUrl() + QStringLiteral("/house/report?district=1");
@@ -173,22 +173,22 @@ TEST_F(ClientWindowsTest, NewWindowsGoWhereTheyBelong)
     EXPECT_EQ(child<BrowserView>(main, "browser")->url().toString(), startUrl.toString());
 
     // Closed, the share window is created anew for the next share page, owned by the main window.
-    QPointer<ShareWindow> first = m_client->shareWindow();
-    ASSERT_EQ(runClient([&] { m_client->shareWindow()->close(); }, [&] { return first.isNull(); }),
+    QPointer<ShareWindow> first = windows().shareWindow();
+    ASSERT_EQ(runClient([&] { windows().shareWindow()->close(); }, [&] { return first.isNull(); }),
               RunEnd::Stopped);
-    EXPECT_EQ(m_client->shareWindow(), nullptr);
+    EXPECT_EQ(windows().shareWindow(), nullptr);
     openNewWindowAt(main, sharePage + QStringLiteral("&again=1"));
     ASSERT_EQ(runUntil([&] {
-                  return m_client->shareWindow() && m_client->shareWindow()->isVisible() &&
-                         child<BrowserView>(m_client->shareWindow(), "browser")
+                  return windows().shareWindow() && windows().shareWindow()->isVisible() &&
+                         child<BrowserView>(windows().shareWindow(), "browser")
                              ->url()
                              .query()
                              .endsWith(QStringLiteral("again=1"));
               }),
               RunEnd::Stopped);
-    EXPECT_EQ(m_client->shareWindow()->parentWidget(), &main);
+    EXPECT_EQ(windows().shareWindow()->parentWidget(), &main);
     EXPECT_EQ(child<BrowserView>(main, "browser")->url().toString(), startUrl.toString());
-    delete m_client->shareWindow();
+    delete windows().shareWindow();
 }
 
 TEST_F(ClientWindowsTest, MenusOpenOneSecondaryWindowEach)

@@ -3,6 +3,7 @@
 
 #include "config/ConfigStore.h"
 #include "config/SavedLogin.h"
+#include "notify/NotificationPopup.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/skin/ImageButton.h"
 #include "ui/skin/MessageBox.h"
@@ -127,9 +128,9 @@ MainWindow& MainFixture::createMainWindow(ClientOptions options)
         options.trayAvailable = [] { return true; };
     options.limits = HttpLimits{.connectTimeoutMs = 2000, .totalTimeoutMs = 5000};
     options.configFolder = m_profile.dataFolder();
-    m_client = std::make_unique<Client>(options);
+    m_client = std::make_unique<Client>(withLocalWindows(options));
     m_client->start();
-    return m_client->mainWindow();
+    return windows().mainWindow();
 }
 
 MainWindow& MainFixture::signInAutomatically(const QString& userName, const QString& role,
@@ -205,7 +206,7 @@ Reply MainFixture::notificationOfThisServer() const
 
 ClientUrlActions MainFixture::windowActions(MainWindow& main) const
 {
-    NotificationPopup* popup = &m_client->popup();
+    NotificationPopup* popup = &windows().popup();
     return {.close = [&main] { main.hideToTray(); },
             .show = [popup](const QString& url) { emit popup->showRequested(url); }};
 }

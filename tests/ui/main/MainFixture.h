@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Client.h"
+#include "tests/support/LocalWindows.h"
 #include "ui/tray/TrayIcon.h"
 
 #include "server/Reply.h"
@@ -47,6 +48,8 @@ protected:
     ~MainFixture() override;
 
     void setCloseOnExit(bool on);
+    // The client's windows that show pages, in this process.
+    LocalWebWindows& windows() const { return localWindows(*m_client); }
 
     // Answers a sign-in operation ("userLogin", "weiboLogin") with a reply holding these elements.
     void answer(const std::string& operation, const std::string& elements);

@@ -258,18 +258,23 @@ struct CloseCase
 
 const CloseCase kCloseCases[] = {
     {"CloseButton", false,
-     [](Client& client) { child<ImageButton>(client.mainWindow(), "closeButton")->click(); }, false},
-    {"CloseButtonWithCloseOnExit", true,
-     [](Client& client) { child<ImageButton>(client.mainWindow(), "closeButton")->click(); }, true},
-    {"MinimiseButton", true,
-     [](Client& client) { child<ImageButton>(client.mainWindow(), "minimizeButton")->click(); }, false},
-    // The task bar and the window manager ask the window system to close the window.
-    {"TaskBarClose", false, [](Client& client) { client.mainWindow().windowHandle()->close(); }, false},
-    {"TaskBarCloseWithCloseOnExit", true, [](Client& client) { client.mainWindow().windowHandle()->close(); },
+     [](Client& client) { child<ImageButton>(localWindows(client).mainWindow(), "closeButton")->click(); },
      false},
+    {"CloseButtonWithCloseOnExit", true,
+     [](Client& client) { child<ImageButton>(localWindows(client).mainWindow(), "closeButton")->click(); },
+     true},
+    {"MinimiseButton", true,
+     [](Client& client) { child<ImageButton>(localWindows(client).mainWindow(), "minimizeButton")->click(); },
+     false},
+    // The task bar and the window manager ask the window system to close the window.
+    {"TaskBarClose", false, [](Client& client) { localWindows(client).mainWindow().windowHandle()->close(); },
+     false},
+    {"TaskBarCloseWithCloseOnExit", true,
+     [](Client& client) { localWindows(client).mainWindow().windowHandle()->close(); }, false},
     {"ExitInTrayMenu", false,
      [](Client& client) { child<QAction>(client.trayIcon().menu(), "miExit")->trigger(); }, true},
-    {"ExitApplication", false, [](Client& client) { client.mainWindow().exitApplication(); }, true},
+    {"ExitApplication", false, [](Client& client) { localWindows(client).mainWindow().exitApplication(); },
+     true},
 };
 
 class CloseTest : public MainFixture, public ::testing::WithParamInterface<CloseCase>

@@ -113,7 +113,7 @@ TEST_F(NoBrowserTest, APagesWindowOrNotificationLinkTellsWhenNoBrowserTookIt)
 {
     Poller* poller = nullptr;
     ASSERT_EQ(runUntil([&] { return (poller = m_client->poller()) != nullptr; }), RunEnd::Stopped);
-    NotificationPopup& popup = m_client->popup();
+    NotificationPopup& popup = windows().popup();
     const struct
     {
         const char* what;

@@ -220,10 +220,10 @@ class SignInWindowsTest : public MainFixture
 TEST_F(SignInWindowsTest, SecondStartBeforeSignInBeginsHasNoEffect)
 {
     // The client made, not started yet.
-    m_client = std::make_unique<Client>(ClientOptions{.configFolder = m_profile.dataFolder()});
+    m_client = std::make_unique<Client>(withLocalWindows({.configFolder = m_profile.dataFolder()}));
     // What a second start asks for through the instance lock.
     m_client->showClient();
-    EXPECT_FALSE(m_client->mainWindow().isVisible());
+    EXPECT_FALSE(windows().mainWindow().isVisible());
     EXPECT_FALSE(m_client->signInStarted());
 }
 

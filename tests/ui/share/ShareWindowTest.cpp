@@ -1,5 +1,6 @@
 #include "ui/share/ShareWindow.h"
 
+#include "app/ShareReport.h"
 #include "server/Session.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NamedChild.h"
@@ -84,9 +85,18 @@ protected:
     // The share window as the client makes it, recording its completed documents.
     ShareWindow* create(QWidget* owner = nullptr)
     {
-        auto* window = new ShareWindow(*m_session, owner);
+        auto* window = new ShareWindow(owner);
+        reportShares(window);
         record(window);
         return window;
+    }
+
+    // As the client does with the shares the window tells of.
+    void reportShares(ShareWindow* window)
+    {
+        QObject::connect(window, &ShareWindow::shareCompleted, window, [this](const QString& shareType) {
+            reportShare(*m_session, shareType, QCoreApplication::instance());
+        });
     }
 
     void record(ShareWindow* window)
@@ -372,8 +382,11 @@ TEST_F(ShareWindowTest, ServesNewWindowRequestsOfAnotherBrowser)
     mainWindow.resize(500, 300);
     QObject::connect(mainView->browserPage(), &BrowserPage::newWindow,
                      [&](const QString&, QWebEnginePage*& target, bool&) {
-                         if (!findOpenWindow<ShareWindow>())
-                             record(new ShareWindow(*m_session, &mainWindow));
+                         if (!findOpenWindow<ShareWindow>()) {
+                             auto* window = new ShareWindow(&mainWindow);
+                             reportShares(window);
+                             record(window);
+                         }
                          findOpenWindow<ShareWindow>()->expectSharePage();
                          target = child<BrowserView>(findOpenWindow<ShareWindow>(), "browser")->browserPage();
                          findOpenWindow<ShareWindow>()->show();

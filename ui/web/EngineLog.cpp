@@ -1,4 +1,4 @@
-#include "app/EngineLog.h"
+#include "ui/web/EngineLog.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>

@@ -2,10 +2,10 @@
 
 namespace quorvane {
 
-class NotificationPopup;
 class Poller;
+class WebWindows;
 
 // Hands the poller's notifications to the pop-up, and pauses polling while the pop-up is up.
-void showNotificationsIn(NotificationPopup& popup, Poller& poller);
+void showNotificationsIn(WebWindows& windows, Poller& poller);
 
 } // namespace quorvane

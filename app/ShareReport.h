@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace quorvane {
+
+class Session;
+
+// Tells the application server of a completed share, off this thread. The server's answer is of
+// no interest; a failure to reach it goes to the error display. The report runs on after the
+// share window has closed: it belongs to `owner`, which must outlive `session`'s use here.
+void reportShare(Session& session, const QString& shareType, QObject* owner);
+
+} // namespace quorvane

@@ -1,0 +1,3 @@
+#include "webhost/WebWindows.h"
+
+// The interface has no code of its own; its signals are made by moc in this library.
