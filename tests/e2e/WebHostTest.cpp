@@ -80,7 +80,8 @@ protected:
             ADD_FAILURE() << "the windows stay on screen";
             return nullptr;
         }
-        if (!waitFor([&] { return webHostOf(client->pid()) == 0; }, kStartTimeoutMs, 200)) {
+        // Ended and reaped: the client has no child process left.
+        if (!waitFor([&] { return Desktop::childProcesses(client->pid()).isEmpty(); }, kStartTimeoutMs, 200)) {
             ADD_FAILURE() << "the web host did not end";
             return nullptr;
         }
@@ -129,7 +130,6 @@ TEST_F(WebHostTest, HiddenTheWebHostEndsAndTheTrayIconBringsThePageBack)
 {
     ClientProgram* client = signInAndLetTheHostEnd();
     ASSERT_TRUE(client);
-    EXPECT_TRUE(Desktop::childProcesses(client->pid()).isEmpty()) << "a process of the web host stays";
     EXPECT_FALSE(mapsWebEngine(client->pid())) << "the resident maps the web engine";
     EXPECT_TRUE(trayIcon(client->pid())) << "the tray icon went with the web host";
     const qsizetype pagesBefore = m_server->requestsTo(kStartPagePath).size();

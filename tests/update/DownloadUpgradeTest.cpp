@@ -167,6 +167,40 @@ TEST_F(DownloadUpgradeTest, PackagesThatDoNotUnpack)
     }
 }
 
+// An installation with a web host beside the client takes a package only when it replaces both:
+// a new client would not talk to the old web host.
+TEST_F(DownloadUpgradeTest, BesideAWebHostOnlyAPackageWithOneIsStaged)
+{
+    TempProfile::writeFile(appDir() + QStringLiteral("/quorvane_web_host"), "old web host");
+    const struct
+    {
+        const char* what;
+        QList<std::pair<QString, QByteArray>> files;
+        bool staged;
+    } cases[] = {
+        {"the client alone", {{QStringLiteral("quorvane_client.exe"), "new client"}}, false},
+        {"the web host in a folder",
+         {{QStringLiteral("quorvane_client.exe"), "new client"},
+          {QStringLiteral("bin/quorvane_web_host.exe"), "new web host"}},
+         false},
+        {"both programs",
+         {{QStringLiteral("quorvane_client.exe"), "new client"},
+          {QStringLiteral("quorvane_web_host.exe"), "new web host"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_reported.clear();
+        serveSignedPackage(gcabPackage(c.files), kVersion);
+        HttpClient http;
+        EXPECT_EQ(m_upgrade.downloadUpgrade(http, kVersion), c.staged);
+        EXPECT_EQ(QFile::exists(upgradeFile()), c.staged);
+        EXPECT_EQ(stagings().size(), c.staged ? 1 : 0);
+        EXPECT_TRUE(m_reported.isEmpty());
+        EXPECT_EQ(tree(appDir()), QStringList{QStringLiteral("quorvane_web_host")});
+    }
+}
+
 TEST_F(DownloadUpgradeTest, FailedDownloadsLeaveNothingAndTellNobody)
 {
     const std::string half(50000, 'x');

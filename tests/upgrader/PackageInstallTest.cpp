@@ -90,13 +90,22 @@ TEST_F(PackageInstallTest, PutsEveryFileInPlaceAndKeepsTheOldPermissions)
                            QStringLiteral("skin/main/bg.bmp")}));
 }
 
+// Both programs of a package (the client and its web host) get their names on this system and
+// can be run; a file merely named like a program elsewhere in the package stays a data file.
 TEST_F(PackageInstallTest, ANewProgramIsExecutable)
 {
     QFile::remove(appDir() + QStringLiteral("/quorvane_client"));
+    write(unpacked() + QStringLiteral("/quorvane_web_host.exe"), "new web host", 0600);
+    write(unpacked() + QStringLiteral("/tools/quorvane_web_host.exe"), "not a program", 0600);
     PackageInstall install(appDir(), unpacked(), work() + QStringLiteral("/replaced"));
     QString error;
-    ASSERT_TRUE(install.install(&error));
+    ASSERT_TRUE(install.install(&error)) << error.toStdString();
     EXPECT_EQ(mode(appDir() + QStringLiteral("/quorvane_client")), mode_t(0755));
+    EXPECT_EQ(TempProfile::readFile(appDir() + QStringLiteral("/quorvane_web_host")),
+              QStringLiteral("new web host"));
+    EXPECT_EQ(mode(appDir() + QStringLiteral("/quorvane_web_host")), mode_t(0755));
+    EXPECT_FALSE(QFileInfo::exists(appDir() + QStringLiteral("/quorvane_web_host.exe")));
+    EXPECT_EQ(mode(appDir() + QStringLiteral("/tools/quorvane_web_host.exe")), mode_t(0644));
 }
 
 TEST_F(PackageInstallTest, RollBackPutsEveryOldFileBackAndRemovesTheNewOnes)
