@@ -81,7 +81,8 @@ protected:
             return nullptr;
         }
         // Ended and reaped: the client has no child process left.
-        if (!waitFor([&] { return Desktop::childProcesses(client->pid()).isEmpty(); }, kStartTimeoutMs, 200)) {
+        if (!waitFor([&] { return Desktop::childProcesses(client->pid()).isEmpty(); }, kStartTimeoutMs,
+                     200)) {
             ADD_FAILURE() << "the web host did not end";
             return nullptr;
         }
