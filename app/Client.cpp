@@ -15,6 +15,7 @@
 #include "ui/dialogs/SettingsDialog.h"
 #include "ui/login/LoginWindow.h"
 #include "ui/skin/CompanyWebSite.h"
+#include "ui/skin/ForeignOwner.h"
 #include "ui/skin/MessageBox.h"
 #include "ui/skin/NoBrowserNotice.h"
 #include "ui/skin/RequestRunner.h"
@@ -23,6 +24,7 @@
 #include "update/UpdatePrompts.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -166,18 +168,33 @@ void Client::exitClient()
     QCoreApplication::exit(0);
 }
 
+QWindow* Client::foreignMainWindow()
+{
+    const qint64 id = m_web->foreignMainWindowId();
+    if (id != m_mainStandInId) {
+        m_mainStandInId = id;
+        m_mainStandIn = foreignWindow(id);
+    }
+    return m_mainStandIn.get();
+}
+
+// Asked from the main window's menu or the tray's, the windows come up over the main window when
+// it is on screen, and stay above it.
 void Client::showSettings()
 {
+    const ForeignOwner owned(foreignMainWindow());
     showSettingWindow(m_config, nullptr);
 }
 
 void Client::showChangePassword()
 {
+    const ForeignOwner owned(foreignMainWindow());
     showChangePasswordWindow(m_session, m_config, nullptr);
 }
 
 void Client::showAbout()
 {
+    const ForeignOwner owned(foreignMainWindow());
     showAboutWindow(m_config, nullptr);
 }
 

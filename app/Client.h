@@ -11,6 +11,7 @@
 #include "webhost/WebWindows.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -157,6 +158,8 @@ private:
     void showCompanyWebSite();
     // The signed-in user as the main window shows them.
     SignedInUser signedInUser() const;
+    // The web host's main window while it is on screen, for the windows opened over it.
+    QWindow* foreignMainWindow();
 
     ClientOptions m_options;
     // The configuration of the run, handed to whatever needs it.
@@ -177,6 +180,9 @@ private:
     // after does not sign in once more, so that a server refusing a page for good is no loop.
     QElapsedTimer m_sincePageRenewal;
     std::unique_ptr<WebWindows> m_web;
+    // This process's stand-in for the web host's main window, and its id.
+    std::unique_ptr<QWindow> m_mainStandIn;
+    qint64 m_mainStandInId = 0;
     std::unique_ptr<TrayIcon> m_tray;
     QPointer<LoginWindow> m_loginWindow;
     PollerPointer m_poller;

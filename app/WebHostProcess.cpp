@@ -54,11 +54,6 @@ bool WebHostProcess::hostRunning() const
     return m_child && m_child->isRunning() && m_child->channel() && m_child->channel()->isOpen();
 }
 
-qint64 WebHostProcess::hostProcessId() const
-{
-    return m_child && m_child->isRunning() ? m_child->processId() : 0;
-}
-
 bool WebHostProcess::ensureRunning()
 {
     if (hostRunning())
@@ -76,6 +71,7 @@ bool WebHostProcess::ensureRunning()
             [this](int, bool crashed) { hostFinished(crashed); });
     m_quitting = false;
     m_visibleWindows = 0;
+    m_mainWindowId = 0;
     if (!m_child->start(m_setup.program, hostArguments(m_setup.windows))) {
         qWarning().noquote() << "The web host did not start:" << m_child->errorString();
         // Taken as a death, so that a missing program is tried three times, then told of.
@@ -84,6 +80,12 @@ bool WebHostProcess::ensureRunning()
     }
     Channel* channel = m_child->channel();
     connect(channel, &Channel::received, this, &WebHostProcess::receive);
+    // A web host that breaks the protocol or stops reading is ended, and counts as a death: what
+    // it would say next cannot be trusted, and a pop-up it holds would keep polling paused.
+    connect(channel, &Channel::closed, this, [this] {
+        if (m_child)
+            m_child->kill();
+    });
     channel->send({MessageKind::Hello, {kChannelProtocolVersion, m_setup.serverAddress, m_setup.dataFolder}});
     if (m_user)
         setSignedInUser(*m_user);
@@ -190,6 +192,11 @@ void WebHostProcess::quit()
     m_child.reset();
 }
 
+qint64 WebHostProcess::foreignMainWindowId() const
+{
+    return hostRunning() && m_mainWanted ? m_mainWindowId : 0;
+}
+
 void WebHostProcess::receive(const ChannelMessage& message)
 {
     switch (message.kind()) {
@@ -218,7 +225,8 @@ void WebHostProcess::receive(const ChannelMessage& message)
         emit notificationEnded();
         break;
     case MessageKind::MainWindowId:
-        emit mainWindowIdChanged(qint64(quint32(message.number(0))) | (qint64(message.number(1)) << 32));
+        m_mainWindowId = qint64(quint32(message.number(0))) | (qint64(message.number(1)) << 32);
+        emit mainWindowIdChanged(m_mainWindowId);
         break;
     case MessageKind::PageAddress:
         m_mainAddress = message.text(0);
@@ -262,7 +270,6 @@ void WebHostProcess::endWhenIdle()
         return;
     m_mainWanted = false;
     quit();
-    emit hostEnded();
 }
 
 void WebHostProcess::hostFinished(bool crashed)
@@ -275,7 +282,6 @@ void WebHostProcess::hostFinished(bool crashed)
         m_popupUp = false;
         emit notificationEnded();
     }
-    emit hostEnded();
     if (!died)
         return;
     qWarning().noquote() << (crashed ? "The web host crashed" : "The web host ended unasked");
@@ -314,7 +320,11 @@ std::unique_ptr<WebWindows> makeWebHostProcess(const ClientOptions& options, con
     if (options.webHostIdleEnd)
         setup.idleEnd = *options.webHostIdleEnd;
     setup.freshAddress = std::move(freshAddress);
-    return std::make_unique<WebHostProcess>(std::move(setup));
+    auto process = std::make_unique<WebHostProcess>(std::move(setup));
+    // At once, beside the sign-in request that is already on its way: the engine's start-up is the
+    // longest part of the way to the start page.
+    process->prepare();
+    return process;
 }
 
 } // namespace quorvane

@@ -62,14 +62,9 @@ public:
     void showNotification(const Reply& notification) override;
     void openFeedback(const QString& url) override;
     void quit() override;
+    qint64 foreignMainWindowId() const override;
 
     bool hostRunning() const;
-    // The web host's process id while it runs, else 0.
-    qint64 hostProcessId() const;
-
-signals:
-    // The web host ended (idle, asked, or died).
-    void hostEnded();
 
 private:
     // Starts the web host unless it runs; false when it may not (it gave up) or could not.
@@ -88,6 +83,7 @@ private:
     // Where the main window was last, and whether it is meant to be on screen.
     QString m_mainAddress;
     bool m_mainWanted = false;
+    qint64 m_mainWindowId = 0;
     int m_visibleWindows = 0;
     bool m_popupUp = false;
     // The web host was told to quit: its end is no death.
@@ -96,7 +92,7 @@ private:
     bool m_gaveUp = false;
 };
 
-// The web host of a client with these options and this configuration.
+// The web host of a client with these options and this configuration, started at once.
 std::unique_ptr<WebWindows> makeWebHostProcess(const ClientOptions& options, const ConfigStore& config,
                                                std::function<QString(const QString&)> freshAddress);
 

@@ -40,6 +40,7 @@ public:
     void showNotification(const Reply& notification) override;
     void openFeedback(const QString& url) override;
     void quit() override;
+    qint64 foreignMainWindowId() const override { return 0; }
 
     MainWindow& mainWindow() const { return *m_mainWindow; }
     NotificationPopup& popup() const { return *m_popup; }

@@ -40,6 +40,9 @@ public:
     virtual void openFeedback(const QString& url) = 0;
     // Closes every window for good; the client ends.
     virtual void quit() = 0;
+    // The native id of the main window while it is on screen in another process (the web host),
+    // so that the client's own windows can belong to it; 0 otherwise.
+    virtual qint64 foreignMainWindowId() const = 0;
 
 signals:
     // The main window's close button: the client ends, or hides it, as the user's setting says.

@@ -168,6 +168,38 @@ TEST_F(WebHostTest, ASecondStartWhileTheWebHostHadEndedShowsTheMainWindow)
     EXPECT_EQ(m_server->requestsTo(kSignInPath).size(), 1);
 }
 
+// A window of the resident opened while the main window shows belongs to the main window, although
+// that is a window of another process: it comes up centred over it, and the window system keeps the
+// password window above it (its WM_TRANSIENT_FOR).
+TEST_F(WebHostTest, ThePasswordWindowBelongsToTheMainWindowOfTheWebHost)
+{
+    saveLogin(kUser, kPassword);
+    ClientProgram* client = startClient(QStringLiteral(QUORVANE_QUICK_POLL_CLIENT_EXE));
+    std::optional<DesktopWindow> main = waitForWindow(client->pid(), WindowSize::kMain);
+    ASSERT_TRUE(main) << "no main window";
+    // Away from the centre of the screen, where the settings window would come up by itself.
+    Desktop::run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(main->id),
+                                             QStringLiteral("20"), QStringLiteral("10")});
+    ASSERT_TRUE(waitFor(
+        [&] { return (main = Desktop::inspect(main->id)) && main->geometry.topLeft() == QPoint(20, 10); },
+        kActionTimeoutMs, 100));
+    // "修改密码..." in the tray menu, its third item.
+    const QSet<qint64> before = shownWindowIds(client->pid());
+    ASSERT_TRUE(chooseFromTrayMenu(client->pid(), {QStringLiteral("Down"), QStringLiteral("Down"),
+                                                   QStringLiteral("Down"), QStringLiteral("Return")}))
+        << "no tray menu";
+    const std::optional<DesktopWindow> password =
+        waitForWindowOfType(client->pid(), QStringLiteral("DIALOG"), before);
+    ASSERT_TRUE(password) << "no password window";
+    const QString transientFor =
+        Desktop::run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(password->id),
+                                               QStringLiteral("WM_TRANSIENT_FOR")});
+    EXPECT_TRUE(transientFor.contains(QStringLiteral("0x") + QString::number(main->id, 16)))
+        << transientFor.toStdString() << " main window 0x" << QString::number(main->id, 16).toStdString();
+    const QPoint offset = password->geometry.center() - main->geometry.center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "not centred over the main window";
+}
+
 // A web host that dies three times within a minute is not started a fourth time: the user is told
 // once, and the next click on the tray icon tries again. Polling goes on throughout.
 TEST_F(WebHostTest, ThreeDeathsInAMinuteAreToldAndTheTrayIconTriesAgain)
