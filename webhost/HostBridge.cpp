@@ -55,7 +55,9 @@ void HostBridge::greet(const ChannelMessage& hello)
     m_windows = std::make_unique<LocalWebWindows>(m_options);
     forwardWindowSignals();
     QCoreApplication::instance()->installEventFilter(this);
-    m_windows->prepare();
+    // The resident's next messages (who signed in, the start page) are likely in already: they go
+    // first, so that the start page is requested before the rest of the main window is made.
+    QTimer::singleShot(0, m_windows.get(), &LocalWebWindows::prepare);
 }
 
 void HostBridge::act(const ChannelMessage& message)
