@@ -9,7 +9,8 @@
 // It shows no notification: the pop-up pauses polling while it is up (two minutes for the welcome
 // notice of every sign-in), so a bench that showed it would measure no polls at all. SIGUSR1 hides
 // the main window to the tray and SIGUSR2 brings it back, as the title bar's minimise button and
-// the tray icon do, so that the bench can time them from outside.
+// the tray icon do, and SIGHUP hands the pop-up a notification as a poll's answer does (the page
+// QUORVANE_BENCH_NOTICE_URL, 300 x 220), so that the bench can time them from outside.
 
 #include "app/Client.h"
 #include "app/StartUp.h"
@@ -29,11 +30,11 @@ int signalPipe[2] = {-1, -1};
 
 void onSignal(int number)
 {
-    const char byte = number == SIGUSR1 ? 'h' : 's';
+    const char byte = number == SIGUSR1 ? 'h' : number == SIGHUP ? 'n' : 's';
     (void)!write(signalPipe[1], &byte, 1);
 }
 
-// Hides or shows the main window when the bench signals it.
+// Hides or shows the main window, or shows a notification, when the bench signals it.
 void listenToTheBench(Client& client)
 {
     if (pipe(signalPipe) != 0)
@@ -43,13 +44,23 @@ void listenToTheBench(Client& client)
         char byte = 0;
         if (read(signalPipe[0], &byte, 1) != 1)
             return;
-        if (byte == 'h')
+        if (byte == 'h') {
             client.webWindows().hideMain();
-        else
+        } else if (byte == 'n') {
+            Reply notice;
+            notice.success = true;
+            notice.url = qEnvironmentVariable("QUORVANE_BENCH_NOTICE_URL");
+            notice.width = 300;
+            notice.height = 220;
+            notice.titleHeight = 51;
+            client.webWindows().showNotification(notice);
+        } else {
             client.showClient();
+        }
     });
     std::signal(SIGUSR1, onSignal);
     std::signal(SIGUSR2, onSignal);
+    std::signal(SIGHUP, onSignal);
 }
 
 uint environmentNumber(const char* name)
