@@ -123,7 +123,7 @@ Client::Client(ClientOptions options)
         });
     });
     connect(web, &WebWindows::shareCompleted, this,
-            [this](const QString& shareType) { reportShare(m_session, shareType, this); });
+            [this](const QString& shareType) { reportShare(m_session, shareType, &m_shareReports); });
 }
 
 Client::~Client()

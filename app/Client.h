@@ -167,6 +167,9 @@ private:
     Session m_session;
     // Declared after the session, so it ends its request before the session goes.
     std::unique_ptr<RequestRunner> m_signInRunner;
+    // The owner of the share reports still on their way: declared after the session, so that
+    // they end before it goes.
+    QObject m_shareReports;
     QTimer m_retryTimer;
     RetryDelay m_retryDelay;
     NetworkWatch* m_networkWatch = nullptr;
