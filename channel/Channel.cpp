@@ -55,7 +55,15 @@ bool Channel::send(const ChannelMessage& message)
         return false;
     }
     m_greetingSent = true;
-    return m_socket->write(frame) == frame.size();
+    if (m_socket->write(frame) != frame.size())
+        return false;
+    // Handed to the system at once, without waiting for the peer: the message must not wait for
+    // this side's event loop (a start that is still being made, a window shown meanwhile). A peer
+    // found gone meanwhile is read and announced from the event loop, not inside the caller's send.
+    m_flushing = true;
+    m_socket->flush();
+    m_flushing = false;
+    return true;
 }
 
 void Channel::close()
@@ -90,6 +98,10 @@ void Channel::peerGone()
 {
     if (!isOpen())
         return;
+    if (m_flushing) {
+        QMetaObject::invokeMethod(this, &Channel::peerGone, Qt::QueuedConnection);
+        return;
+    }
     // What the peer sent before it went still counts.
     const QPointer<Channel> self(this);
     readIncoming();

@@ -67,6 +67,8 @@ private:
     QLocalSocket* m_socket;
     MessageReader m_reader;
     bool m_greetingSent = false;
+    // send() is handing its frame to the system.
+    bool m_flushing = false;
     ChannelEnd m_end = ChannelEnd::Open;
 };
 
