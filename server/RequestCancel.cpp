@@ -1,7 +1,8 @@
 #include "server/RequestCancel.h"
 
-#include "server/HttpClient.h"
 #include "server/RequestFailures.h"
+
+#include <utility>
 
 namespace quorvane {
 
@@ -15,28 +16,28 @@ void RequestCancel::cancel()
 {
     std::lock_guard lock(m_mutex);
     m_cancelled = true;
-    if (m_http)
-        m_http->abort();
+    if (m_abort)
+        m_abort();
 }
 
-bool RequestCancel::attach(HttpClient& http)
+bool RequestCancel::attach(std::function<void()> abort)
 {
     std::lock_guard lock(m_mutex);
     if (m_cancelled)
         return false;
-    m_http = &http;
+    m_abort = std::move(abort);
     return true;
 }
 
 void RequestCancel::detach()
 {
     std::lock_guard lock(m_mutex);
-    m_http = nullptr;
+    m_abort = nullptr;
 }
 
-CancelAttachment::CancelAttachment(HttpClient& http) : m_cancel(RequestCancelScope::current())
+CancelAttachment::CancelAttachment(std::function<void()> abort) : m_cancel(RequestCancelScope::current())
 {
-    if (m_cancel && !m_cancel->attach(http))
+    if (m_cancel && !m_cancel->attach(std::move(abort)))
         throw RequestCancelled(QStringLiteral("The request was cancelled before it began"));
 }
 

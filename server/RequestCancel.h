@@ -1,11 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace quorvane {
-
-class HttpClient;
 
 // Lets one thread cut short the server requests that another thread makes: a window's request
 // whose window has closed. A thread binds its requests to a RequestCancel with a
@@ -22,24 +21,26 @@ public:
     void cancel();
     bool cancelled() const { return m_cancelled; }
 
-    // The server client's side: `http` runs a request of the bound thread until detach(). False
-    // (and nothing attached) when the requests are cancelled already.
-    bool attach(HttpClient& http);
+    // The server client's side: a request of the bound thread runs until detach(), and cancel()
+    // calls its `abort`, from whichever thread cancels. False (and nothing attached) when the
+    // requests are cancelled already.
+    bool attach(std::function<void()> abort);
     void detach();
 
 private:
     std::mutex m_mutex;
-    HttpClient* m_http = nullptr;
+    std::function<void()> m_abort;
     std::atomic<bool> m_cancelled = false;
 };
 
-// The server client's side for one request: attaches `http` to the current thread's cancel, if it
-// has one, for the attachment's lifetime. Raises RequestCancelled when the requests are cancelled
-// already.
+// The server client's side for one request: attaches the request's `abort` to the current
+// thread's cancel, if it has one, for the attachment's lifetime. Raises RequestCancelled when the
+// requests are cancelled already. It knows no transport: windows that cancel requests do not link
+// the HTTP library for it.
 class CancelAttachment final
 {
 public:
-    explicit CancelAttachment(HttpClient& http);
+    explicit CancelAttachment(std::function<void()> abort);
     ~CancelAttachment();
     CancelAttachment(const CancelAttachment&) = delete;
     CancelAttachment& operator=(const CancelAttachment&) = delete;

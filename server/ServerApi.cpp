@@ -78,7 +78,8 @@ void ServerApi::invokeRemote(pugi::xml_document& document, const QString& url)
     QByteArray body;
     try {
         {
-            const CancelAttachment attachment(*m_httpClient);
+            HttpClient* http = m_httpClient.get();
+            const CancelAttachment attachment([http] { http->abort(); });
             body = m_httpClient->get(url);
         }
         // A cancel that came after the reply has still marked the HTTP client aborted.

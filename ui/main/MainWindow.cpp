@@ -242,6 +242,9 @@ void MainWindow::showSignedIn(const QString& startPageUrl, const SignedInUser& u
 {
     m_allowClose = false;
     m_user = user;
+    // The sign-in is over: a beginSignIn that comes after has nothing left to prepare, and the
+    // browser follows the window's size from now on.
+    m_loginStarted = true;
     // The start page is on its way while the rest of the window is made, when the sign-in
     // answer came before the sign-in began.
     if (!startPageUrl.isEmpty())
