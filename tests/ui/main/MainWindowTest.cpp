@@ -148,6 +148,17 @@ TEST_F(MainWindowTest, ResizingKeepsTheRoundedCornersAndTheBrowserInPlace)
     EXPECT_EQ(shot.pixelColor(600, 798), kBorderLineColor);
 }
 
+// The web host may hear of the signed-in user before the sign-in's preparation runs: the browser
+// follows the window's size from then on all the same.
+TEST_F(MainWindowTest, ShownSignedInBeforeTheSignInBeganTheBrowserFollowsTheWindow)
+{
+    MainWindow main;
+    main.showSignedIn(QString(), SignedInUser{QStringLiteral("someone")});
+    main.resize(1100, 800);
+    EXPECT_EQ(child<QWidget>(main, "browserPanel")->geometry(), QRect(2, 51, 1096, 747));
+    EXPECT_EQ(child<BrowserView>(main, "browser")->geometry(), QRect(-2, -1, 1098, 749));
+}
+
 // The window opens inside the work area; made narrower than its own width (a small screen at a
 // large scale), its buttons and links keep to the right-hand edge, and come back with the width.
 TEST_F(MainWindowTest, ANarrowWindowKeepsItsTitleBarButtonsOnTheRight)
