@@ -24,7 +24,6 @@
 #include "update/UpdatePrompts.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
